@@ -1,0 +1,72 @@
+#include "app/messaggi.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+namespace Messaggi {
+
+namespace {
+
+Registratore &Corrente()
+{
+    static Registratore r;
+    return r;
+}
+
+bool Mostra(QWidget *parent, Tipo tipo, const QString &testo)
+{
+    if (Corrente())
+        return Corrente()(tipo, testo);
+
+    QMessageBox box(parent);
+    box.setText(testo);
+    box.setTextFormat(Qt::PlainText);
+    switch (tipo) {
+    case Tipo::Avviso:
+        box.setIcon(QMessageBox::Warning);
+        box.setWindowTitle(u"Avviso"_s);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Tipo::Errore:
+        box.setIcon(QMessageBox::Critical);
+        box.setWindowTitle(u"Errore"_s);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Tipo::Informazione:
+        box.setIcon(QMessageBox::Information);
+        box.setWindowTitle(u"Informazione"_s);
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        break;
+    case Tipo::Conferma:
+        box.setIcon(QMessageBox::Question);
+        box.setWindowTitle(u"Conferma"_s);
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
+    case Tipo::Semplice:
+        box.setIcon(QMessageBox::NoIcon);
+        box.setWindowTitle(QApplication::applicationDisplayName());
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    }
+    return box.exec() == QMessageBox::Yes;
+}
+
+} // namespace
+
+void Avviso(QWidget *parent, const QString &testo) { Mostra(parent, Tipo::Avviso, testo); }
+void Errore(QWidget *parent, const QString &testo) { Mostra(parent, Tipo::Errore, testo); }
+void Informazione(QWidget *parent, const QString &testo) { Mostra(parent, Tipo::Informazione, testo); }
+bool Conferma(QWidget *parent, const QString &testo) { return Mostra(parent, Tipo::Conferma, testo); }
+void Semplice(QWidget *parent, const QString &testo) { Mostra(parent, Tipo::Semplice, testo); }
+
+QString ErroreAccessoArchivio()
+{
+    return u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+           u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
+}
+
+void ImpostaRegistratore(Registratore r) { Corrente() = std::move(r); }
+
+} // namespace Messaggi

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Every notice and question of the program goes through here, as a modal box that blocks the
+// handler until it is answered.
+namespace Messaggi {
+
+enum class Tipo {
+    Avviso,       // warning icon, OK and Annulla
+    Errore,       // error icon, OK and Annulla
+    Informazione, // information icon, OK and Annulla
+    Conferma,     // question icon, Sì and No
+    Semplice      // no icon, OK
+};
+
+void Avviso(QWidget *parent, const QString &testo);
+void Errore(QWidget *parent, const QString &testo);
+void Informazione(QWidget *parent, const QString &testo);
+// True when the user answers Sì.
+bool Conferma(QWidget *parent, const QString &testo);
+void Semplice(QWidget *parent, const QString &testo);
+
+// The access-error text shared by the card, the search and the slideshow.
+QString ErroreAccessoArchivio();
+
+// Tests replace the boxes with a recorder: it gets the kind and the exact text and returns the
+// answer to a question (true for Sì). An empty function restores the real boxes.
+using Registratore = std::function<bool(Tipo, const QString &)>;
+void ImpostaRegistratore(Registratore r);
+
+} // namespace Messaggi

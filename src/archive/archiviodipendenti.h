@@ -1,0 +1,50 @@
+#pragma once
+
+#include "archive/tschedadipendente.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// The worker archive "Archivio_Dipendenti.pro": records of 3356 bytes, one after the other, no
+// header. A record is known by its position, 1-based. Every operation opens the file (creating it
+// empty when it is missing), does its one piece of work and closes it again; nothing is kept
+// open or cached. Every read or write of the archive goes through this class.
+//
+// Failures come back as an empty optional or false; Errore() then tells what went wrong (for
+// logs and tests; the screens show their own message).
+class ArchivioDipendenti
+{
+public:
+    static constexpr int DimensioneScheda = TSchedaDipendente::Dimensione;
+
+    // The archive in the program's folder.
+    ArchivioDipendenti();
+    explicit ArchivioDipendenti(QString percorso);
+
+    static QString PercorsoPredefinito();
+    const QString &Percorso() const { return m_percorso; }
+
+    // Number of whole records; the bytes of an incomplete last record are not counted.
+    std::optional<int> NumeroSchede();
+
+    // The record at position p (1 ≤ p ≤ NumeroSchede).
+    std::optional<TSchedaDipendente> LeggiScheda(int p);
+
+    // Overwrites the record at position p in place. A position past the last whole record is
+    // refused: nothing is ever written beyond the end of the file.
+    bool RiscriviScheda(int p, const TSchedaDipendente &scheda);
+
+    // Writes the record right after the last whole record; returns its position.
+    std::optional<int> AggiungiScheda(const TSchedaDipendente &scheda);
+
+    // The bytes of every whole record in one read, for the search.
+    std::optional<QByteArray> LeggiTutto();
+
+    const QString &Errore() const { return m_errore; }
+
+private:
+    QString m_percorso;
+    QString m_errore;
+};
