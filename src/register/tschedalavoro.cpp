@@ -40,7 +40,8 @@ QByteArray TSchedaLavoro::Codifica() const
 {
     QByteArray out(Dimensione, '\0');
     for (const Campo &c : Campi())
-        CampoCorto::Scrivi(out.data() + c.offset, c.capacita, this->*c.membro, Cp1252::Mancante::Interrogativo);
+        CampoCorto::Scrivi(out.data() + c.offset, c.capacita, this->*c.membro,
+                           Cp1252::Mancante::Interrogativo);
     return out;
 }
 
