@@ -7,25 +7,55 @@
 #include "summary/riepilogo.h"
 #include "ui_tfrmriepstraordinari.h"
 
+#include <QAbstractListModel>
 #include <QFont>
 #include <QKeyEvent>
 #include <QLinearGradient>
-#include <QStringListModel>
 #include <QTimer>
+
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Lines of a fixed-pitch font, each 1600 pixels wide so that long lines scroll sideways.
-class ModelloRighe : public QStringListModel
+// The entry lines of a summary in a fixed-pitch font, each 1600 pixels wide so that long lines
+// scroll sideways. A line is built when the list shows it.
+class ModelloRiepilogo : public QAbstractListModel
 {
 public:
-    using QStringListModel::QStringListModel;
+    ModelloRiepilogo(const QFont &carattere, QObject *parent)
+        : QAbstractListModel(parent), m_carattere(carattere), m_altezza(QFontMetrics(carattere).height() + 2)
+    {
+    }
+
+    void Imposta(Riepilogo r)
+    {
+        beginResetModel();
+        m_riepilogo = std::move(r);
+        m_righe.reset();
+        endResetModel();
+    }
+
+    // Every line, for the find in the list.
+    const QStringList &Righe()
+    {
+        if (!m_righe)
+            m_righe = m_riepilogo.Righe();
+        return *m_righe;
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_riepilogo.Trovate();
+    }
 
     QVariant data(const QModelIndex &index, int role) const override
     {
+        if (!index.isValid() || index.row() >= m_riepilogo.Trovate())
+            return QVariant();
         switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return m_righe ? m_righe->at(index.row()) : m_riepilogo.Riga(index.row());
         case Qt::SizeHintRole:
             return QSize(1600, m_altezza);
         case Qt::FontRole:
@@ -33,25 +63,18 @@ public:
         case Qt::ForegroundRole:
             return QColor(Qt::black);
         default:
-            return QStringListModel::data(index, role);
+            return QVariant();
         }
-    }
-
-    Qt::ItemFlags flags(const QModelIndex &index) const override
-    {
-        return QStringListModel::flags(index) & ~Qt::ItemIsEditable & ~Qt::ItemIsDragEnabled;
-    }
-
-    void ImpostaCarattere(const QFont &f, int altezza)
-    {
-        m_carattere = f;
-        m_altezza = altezza;
     }
 
 private:
     QFont m_carattere;
-    int m_altezza = 20;
+    int m_altezza;
+    Riepilogo m_riepilogo;
+    std::optional<QStringList> m_righe;
 };
+
+namespace {
 
 QString &Ricordato()
 {
@@ -79,11 +102,9 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
     setPalette(p);
     setAutoFillBackground(true);
 
-    auto *modello = new ModelloRighe(this);
     QFont carattere(u"Courier New"_s, 12);
     carattere.setStyleHint(QFont::Monospace);
-    modello->ImpostaCarattere(carattere, QFontMetrics(carattere).height() + 2);
-    m_righe = modello;
+    m_righe = new ModelloRiepilogo(carattere, this);
     m_ui->lstRecords->setFont(carattere);
     m_ui->lstRecords->setModel(m_righe);
     m_ui->lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -122,15 +143,17 @@ void TfrmRiepStraordinari::CaricaRiepilogo()
     const QString codice = Trim(m_codiceFiscale);
     m_ui->titTipologia->setText(codice.isEmpty() ? u"- - -"_s : codice);
 
-    const Riepilogo r = CalcolaRiepilogo(codice, m_dataInizio, m_dataFine);
-    m_righe->setStringList(r.righe);
+    Riepilogo r = CalcolaRiepilogo(codice, m_dataInizio, m_dataFine);
     m_ui->lblTotCosti->setText(r.TotaleTesto());
-    if (r.esito != Riepilogo::Esito::Completo) {
+    const Riepilogo::Esito esito = r.esito;
+    const int trovate = r.Trovate();
+    const QString avvisoVoce = r.AvvisoVoce();
+    m_righe->Imposta(std::move(r));
+    if (esito != Riepilogo::Esito::Completo) {
         // What was listed stays; the interval and the count keep their first texts.
-        if (r.esito == Riepilogo::Esito::VoceIlleggibile) {
-            const QString avviso = r.AvvisoVoce();
-            QTimer::singleShot(0, this, [this, avviso] { Messaggi::Avviso(this, avviso); });
-        } else if (r.esito == Riepilogo::Esito::RegistroInaccessibile) {
+        if (esito == Riepilogo::Esito::VoceIlleggibile) {
+            QTimer::singleShot(0, this, [this, avvisoVoce] { Messaggi::Avviso(this, avvisoVoce); });
+        } else if (esito == Riepilogo::Esito::RegistroInaccessibile) {
             QTimer::singleShot(0, this, [this] {
                 Messaggi::Semplice(this, u"Attenzione: il file di archivio non risulta accessibile."_s);
             });
@@ -139,7 +162,7 @@ void TfrmRiepStraordinari::CaricaRiepilogo()
     }
     m_ui->lblIntervallo->setText(u"Dal   "_s + Trim(m_dataInizio) + u"   al   "_s + Trim(m_dataFine));
     m_ui->txtTrova->setFocus();
-    m_ui->lblTrovate->setText(QString::number(r.Trovate()) + u" lavori svolti"_s);
+    m_ui->lblTrovate->setText(QString::number(trovate) + u" lavori svolti"_s);
 }
 
 int TfrmRiepStraordinari::RigaSelezionata() const
@@ -158,7 +181,7 @@ void TfrmRiepStraordinari::Seleziona(int riga)
 
 void TfrmRiepStraordinari::btnTrovaClick()
 {
-    const QStringList righe = m_righe->stringList();
+    const QStringList &righe = m_righe->Righe();
     if (righe.isEmpty()) {
         Messaggi::Semplice(this, u"Ricerca non applicabile: la lista non contiene nessuna voce."_s);
         return;
@@ -187,7 +210,7 @@ void TfrmRiepStraordinari::done(int r)
 {
     if (!m_chiusa) {
         m_chiusa = true;
-        m_righe->setStringList({});
+        m_righe->Imposta({});
         emit chiusa();
     }
     QDialog::done(r);

@@ -4,7 +4,8 @@
 
 #include <memory>
 
-class QStringListModel;
+
+class ModelloRiepilogo;
 
 namespace Ui {
 class TfrmRiepStraordinari;
@@ -49,7 +50,7 @@ private:
     void Seleziona(int riga);
 
     std::unique_ptr<Ui::TfrmRiepStraordinari> m_ui;
-    QStringListModel *m_righe;
+    ModelloRiepilogo *m_righe;
     QString m_codiceFiscale;
     QString m_dataInizio;
     QString m_dataFine;

@@ -75,6 +75,9 @@ private slots:
         QTest::newRow("one-digit day and month read as dates")
             << QStringList{u"28/2/2025"_s, u"1/3/2025"_s, u"9/3/2025"_s, u"31/3/2025"_s, u"1/4/2025"_s}
             << u"01/03/2025"_s << u"31/03/2025"_s << QStringList{u"1/3/2025"_s, u"9/3/2025"_s, u"31/3/2025"_s};
+        QTest::newRow("blanks and two-digit years")
+            << QStringList{u" 1 /3/2025"_s, u"15/3/25"_s, u"31/03/25"_s, u"1/4/25"_s, u"28/02/2025/"_s}
+            << u"01/03/2025"_s << u"31/03/2025"_s << QStringList{u" 1 /3/2025"_s, u"15/3/25"_s, u"31/03/25"_s};
         QTest::newRow("compared as days, not as text")
             << QStringList{u"02/01/2026"_s, u"30/11/2025"_s, u"15/12/2025"_s, u"01/02/2026"_s}
             << u"01/12/2025"_s << u"31/01/2026"_s << QStringList{u"02/01/2026"_s, u"15/12/2025"_s};
@@ -110,7 +113,7 @@ private slots:
         QStringList attese;
         for (const QString &d : scelte)
             attese.append(RigaLavoro(Voce(d, u"2"_s)));
-        QCOMPARE(r.righe, attese);
+        QCOMPARE(r.Righe(), attese);
         QCOMPARE(r.Trovate(), scelte.size());
         QCOMPARE(r.totale, 2.0 * scelte.size());
         QCOMPARE(r.TotaleTesto(), QString::number(2 * scelte.size()));
@@ -127,6 +130,8 @@ private slots:
         QTest::newRow("only 0 hours") << QStringList{u"0"_s} << u"0"_s << 1;
         QTest::newRow("decimal comma") << QStringList{u"7,5"_s, u"2"_s} << u"9,5"_s << 2;
         QTest::newRow("largest typed hours") << QStringList{u"999"_s, u"999"_s, u"999"_s} << u"2997"_s << 3;
+        QTest::newRow("leading zeros") << QStringList{u"007"_s, u"010"_s} << u"17"_s << 2;
+        QTest::newRow("blanks around a decimal") << QStringList{u" 2,25"_s, u"1,75 "_s} << u"4"_s << 2;
         QTest::newRow("tenths add up") << QStringList{u"0,1"_s, u"0,2"_s} << u"0,3"_s << 2;
     }
 
@@ -158,6 +163,19 @@ private slots:
         QCOMPARE(r.TotaleTesto(), u"0"_s);
         QVERIFY(QFile::exists(percorso));
         QCOMPARE(QFileInfo(percorso).size(), 0);
+    }
+
+    void partialLastEntryIsIgnored()
+    {
+        Registra({Voce(u"10/03/2025"_s, u"3"_s), Voce(u"11/03/2025"_s, u"4"_s)});
+        QFile f(*RegistroLavori::PercorsoPer(CF));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(Voce(u"12/03/2025"_s, u"5"_s).Codifica().left(140));
+        f.close();
+        const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
+        QCOMPARE(r.esito, Riepilogo::Esito::Completo);
+        QCOMPARE(r.Trovate(), 2);
+        QCOMPARE(r.TotaleTesto(), u"7"_s);
     }
 
     void codeNamingNoFileReadsNothing()
@@ -214,7 +232,7 @@ private slots:
         QCOMPARE(r.esito, Riepilogo::Esito::VoceIlleggibile);
         QCOMPARE(r.numeroVoce, numero);
         QCOMPARE(r.Trovate(), righe);
-        QCOMPARE(r.righe.constFirst(), RigaLavoro(voci.constFirst()));
+        QCOMPARE(r.Righe().constFirst(), RigaLavoro(voci.constFirst()));
         QCOMPARE(r.TotaleTesto(), u"0"_s);
         QCOMPARE(r.AvvisoVoce(), avviso);
     }
