@@ -38,11 +38,13 @@ const std::array<std::uint8_t, 256> &Ranghi()
 
 void ElencoRisultati::Aggiungi(const char *record, int posizione)
 {
-    const qsizetype inizio = qsizetype(m_testo.size());
-    m_testo.resize(m_testo.size() + LunghezzaMassimaRiga);
-    char *riga = m_testo.data() + inizio;
+    if (DimensioneBlocco - m_usatiNelBlocco < LunghezzaMassimaRiga) {
+        m_blocchi.push_back(std::make_unique_for_overwrite<char[]>(DimensioneBlocco));
+        m_usatiNelBlocco = 0;
+    }
+    char *riga = m_blocchi.back().get() + m_usatiNelBlocco;
     const int lunghezza = ScriviRigaRisultato(record, riga);
-    m_testo.resize(size_t(inizio + lunghezza));
+    m_usatiNelBlocco += lunghezza;
 
     const auto &ranghi = Ranghi();
     std::uint64_t chiave = 0;
@@ -51,32 +53,35 @@ void ElencoRisultati::Aggiungi(const char *record, int posizione)
         if (i < lunghezza)
             chiave |= ranghi[static_cast<unsigned char>(riga[i])];
     }
-    m_voci.push_back({chiave, inizio, lunghezza, posizione});
+    m_voci.push_back({chiave, riga, lunghezza, posizione});
 }
 
 void ElencoRisultati::Ordina()
 {
+    // The position is the last key: lines that compare equal stay in archive order, without the
+    // extra memory of a stable sort.
     const auto &ranghi = Ranghi();
-    const char *testo = m_testo.data();
-    std::stable_sort(m_voci.begin(), m_voci.end(), [&](const Voce &a, const Voce &b) {
+    std::sort(m_voci.begin(), m_voci.end(), [&](const Voce &a, const Voce &b) {
         if (a.chiave != b.chiave)
             return a.chiave < b.chiave;
         // A short line padded with rank 0 can tie with a longer one: compare from the start.
-        const auto *x = reinterpret_cast<const unsigned char *>(testo + a.inizio);
-        const auto *y = reinterpret_cast<const unsigned char *>(testo + b.inizio);
+        const auto *x = reinterpret_cast<const unsigned char *>(a.testo);
+        const auto *y = reinterpret_cast<const unsigned char *>(b.testo);
         const int n = std::min(a.lunghezza, b.lunghezza);
-        for (int i = 0; i < n; ++i) {
-            if (ranghi[x[i]] != ranghi[y[i]])
-                return ranghi[x[i]] < ranghi[y[i]];
+        for (int k = 0; k < n; ++k) {
+            if (ranghi[x[k]] != ranghi[y[k]])
+                return ranghi[x[k]] < ranghi[y[k]];
         }
-        return a.lunghezza < b.lunghezza;
+        if (a.lunghezza != b.lunghezza)
+            return a.lunghezza < b.lunghezza;
+        return a.posizione < b.posizione;
     });
 }
 
 QString ElencoRisultati::Riga(int i) const
 {
     const Voce &v = m_voci[size_t(i)];
-    return Cp1252::Decodifica(m_testo.data() + v.inizio, v.lunghezza);
+    return Cp1252::Decodifica(v.testo, v.lunghezza);
 }
 
 QStringList ElencoRisultati::Righe() const

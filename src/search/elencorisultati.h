@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // The lines of the cards a search found, each with the position of the record it was built from,
@@ -15,8 +16,8 @@ public:
     // Adds the result line of a stored record (TSchedaDipendente::Dimensione bytes at `record`).
     void Aggiungi(const char *record, int posizione);
 
-    // Sorts the lines in list order (ConfrontaRighe); lines that compare equal keep the order in
-    // which they were added, so equal lines are all kept, in archive order.
+    // Sorts the lines in list order (ConfrontaRighe); lines that compare equal are all kept, in
+    // order of position.
     void Ordina();
 
     int Numero() const { return int(m_voci.size()); }
@@ -29,11 +30,14 @@ private:
     {
         // The first eight characters as sort ranks, most significant first: most comparisons end here.
         std::uint64_t chiave;
-        qsizetype inizio;
+        const char *testo;
         int lunghezza;
         int posizione;
     };
 
-    std::vector<char> m_testo;
+    // Lines are written into blocks that never move, so growing the list copies no text.
+    static constexpr int DimensioneBlocco = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> m_blocchi;
+    int m_usatiNelBlocco = DimensioneBlocco;
     std::vector<Voce> m_voci;
 };

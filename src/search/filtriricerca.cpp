@@ -4,7 +4,6 @@
 #include "common/testo.h"
 
 #include <optional>
-#include <string_view>
 
 namespace {
 
@@ -25,6 +24,11 @@ constexpr std::array<int, FiltriRicerca::Numero> kCampi = {
 inline char MinuscolaAZ(char c)
 {
     return (c >= 'A' && c <= 'Z') ? char(c + 32) : c;
+}
+
+inline unsigned char MinuscolaAZ(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
 }
 
 // The filter text as stored bytes, or nothing when it holds a character that Windows-1252 cannot
@@ -79,28 +83,58 @@ int FiltriRicerca::Corrispondenze(const TSchedaDipendente &scheda) const
     return n;
 }
 
+bool FiltriRicerca::Contiene(const char *record, const Ago &ago)
+{
+    const char *campo = record + ago.offset;
+    int lunghezza = static_cast<unsigned char>(campo[0]);
+    if (lunghezza > ago.capacita)
+        lunghezza = ago.capacita;
+    const auto *inizio = reinterpret_cast<const unsigned char *>(campo + 1);
+    const unsigned char *fine = inizio + lunghezza;
+    while (inizio < fine && *inizio <= 32)
+        ++inizio;
+    while (fine > inizio && fine[-1] <= 32)
+        --fine;
+    const auto m = qsizetype(ago.testo.size());
+    if (fine - inizio < m)
+        return false;
+    const unsigned char *ultimo = fine - m; // last place where the text can start
+    const auto primo = static_cast<unsigned char>(ago.testo[0]);
+    for (const unsigned char *p = inizio; p <= ultimo; ++p) {
+        if (MinuscolaAZ(*p) != primo)
+            continue;
+        qsizetype k = 1;
+        while (k < m && MinuscolaAZ(p[k]) == static_cast<unsigned char>(ago.testo[size_t(k)]))
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
 int FiltriRicerca::Corrispondenze(const char *record) const
 {
     int n = 0;
-    char piegato[256];
-    for (const Ago &ago : m_aghi) {
-        const char *campo = record + ago.offset;
-        int lunghezza = static_cast<unsigned char>(campo[0]);
-        if (lunghezza > ago.capacita)
-            lunghezza = ago.capacita;
-        const char *inizio = campo + 1;
-        const char *fine = inizio + lunghezza;
-        while (inizio < fine && static_cast<unsigned char>(*inizio) <= 32)
-            ++inizio;
-        while (fine > inizio && static_cast<unsigned char>(fine[-1]) <= 32)
-            --fine;
-        const auto len = size_t(fine - inizio);
-        if (len < ago.testo.size())
-            continue;
-        for (size_t k = 0; k < len; ++k)
-            piegato[k] = MinuscolaAZ(inizio[k]);
-        if (std::string_view(piegato, len).find(ago.testo) != std::string_view::npos)
-            ++n;
-    }
+    for (const Ago &ago : m_aghi)
+        n += Contiene(record, ago) ? 1 : 0;
     return n;
+}
+
+bool FiltriRicerca::Soddisfa(const char *record) const
+{
+    // Stops as soon as the answer is known.
+    int trovati = 0;
+    auto restanti = int(m_aghi.size());
+    if (trovati >= m_richiesti)
+        return true;
+    for (const Ago &ago : m_aghi) {
+        --restanti;
+        if (Contiene(record, ago)) {
+            if (++trovati >= m_richiesti)
+                return true;
+        } else if (trovati + restanti < m_richiesti) {
+            return false;
+        }
+    }
+    return false;
 }

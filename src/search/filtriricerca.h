@@ -52,7 +52,7 @@ public:
     int Corrispondenze(const char *record) const;
 
     bool Soddisfa(const TSchedaDipendente &scheda) const { return Corrispondenze(scheda) >= m_richiesti; }
-    bool Soddisfa(const char *record) const { return Corrispondenze(record) >= m_richiesti; }
+    bool Soddisfa(const char *record) const;
 
 private:
     // A filter that can score, ready for matching on stored bytes: its text in Windows-1252 with
@@ -63,6 +63,8 @@ private:
         int capacita;
         std::string testo;
     };
+
+    static bool Contiene(const char *record, const Ago &ago);
 
     std::array<QString, Numero> m_testi;
     std::vector<Ago> m_aghi;

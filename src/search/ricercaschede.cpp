@@ -8,20 +8,18 @@
 
 std::optional<ElencoRisultati> CercaSchede(ArchivioDipendenti &archivio, const FiltriRicerca &filtri)
 {
-    const std::optional<QByteArray> dati = archivio.LeggiTutto();
-    if (!dati)
-        return std::nullopt;
     constexpr int dimensione = TSchedaDipendente::Dimensione;
-    const int numero = int(dati->size() / dimensione);
-    const char *base = dati->constData();
     const bool tutte = filtri.NumeroRichiesti() == 0;
-
     ElencoRisultati elenco;
-    for (int p = 1; p <= numero; ++p) {
-        const char *record = base + qsizetype(p - 1) * dimensione;
-        if (tutte || filtri.Soddisfa(record))
-            elenco.Aggiungi(record, p);
-    }
+    const bool letto = archivio.LeggiInSequenza([&](const char *dati, int numero, int prima) {
+        for (int i = 0; i < numero; ++i) {
+            const char *record = dati + qsizetype(i) * dimensione;
+            if (tutte || filtri.Soddisfa(record))
+                elenco.Aggiungi(record, prima + i);
+        }
+    });
+    if (!letto)
+        return std::nullopt;
     elenco.Ordina();
     return elenco;
 }
@@ -36,20 +34,22 @@ std::optional<SchedaRitrovata> RitrovaScheda(ArchivioDipendenti &archivio, int p
         }
     }
 
-    const std::optional<QByteArray> dati = archivio.LeggiTutto();
-    if (!dati)
-        return std::nullopt;
+    // The archive changed behind the search: the last record that gives the same line.
     constexpr int dimensione = TSchedaDipendente::Dimensione;
-    const int numero = int(dati->size() / dimensione);
     std::array<char, LunghezzaMassimaRiga> buffer{};
+    QByteArray ultimo;
     int ultima = 0;
-    for (int p = 1; p <= numero; ++p) {
-        const char *record = dati->constData() + qsizetype(p - 1) * dimensione;
-        const int lunghezza = ScriviRigaRisultato(record, buffer.data());
-        if (Trim(Cp1252::Decodifica(buffer.data(), lunghezza)) == cercata)
-            ultima = p;
-    }
-    if (ultima == 0)
+    const bool letto = archivio.LeggiInSequenza([&](const char *dati, int numero, int prima) {
+        for (int i = 0; i < numero; ++i) {
+            const char *record = dati + qsizetype(i) * dimensione;
+            const int lunghezza = ScriviRigaRisultato(record, buffer.data());
+            if (Trim(Cp1252::Decodifica(buffer.data(), lunghezza)) == cercata) {
+                ultima = prima + i;
+                ultimo = QByteArray(record, dimensione);
+            }
+        }
+    });
+    if (!letto || ultima == 0)
         return std::nullopt;
-    return SchedaRitrovata{ultima, TSchedaDipendente::Decodifica(dati->constData() + qsizetype(ultima - 1) * dimensione)};
+    return SchedaRitrovata{ultima, TSchedaDipendente::Decodifica(ultimo.constData())};
 }

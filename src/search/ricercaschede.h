@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// Reads the archive once (creating it empty when it is missing) and lists the line of every record
+// Reads the archive once, front to back (creating it empty when it is missing), and lists the line of every record
 // that satisfies the filters, in list order. Nothing when the archive cannot be created, opened or
 // read; archivio.Errore() then tells why.
 std::optional<ElencoRisultati> CercaSchede(ArchivioDipendenti &archivio, const FiltriRicerca &filtri);

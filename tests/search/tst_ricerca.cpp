@@ -106,6 +106,9 @@ private slots:
         QTest::newRow("stored blanks are trimmed") << dip << u" rossi"_s << QByteArray("  Rossi  ") << false;
         QTest::newRow("blanks only: tested as typed") << dip << u" "_s << QByteArray("Rossi Mario") << true;
         QTest::newRow("blanks only: no blank in field") << dip << u" "_s << QByteArray("Rossi") << false;
+        QTest::newRow("false start before the match") << dip << u"aab"_s << QByteArray("AAAB") << true;
+        QTest::newRow("at the very end") << dip << u"RIO"_s << QByteArray("Mario") << true;
+        QTest::newRow("the whole field") << dip << u"mario"_s << QByteArray("MARIO") << true;
         QTest::newRow("longer than the field") << dip << u"rossi mario x"_s << QByteArray("Rossi Mario") << false;
         QTest::newRow("euro sign, a high byte") << int(FiltriRicerca::Note) << u"5 €"_s << QByteArray("paga 5 \x80/ora") << true;
         QTest::newRow("question mark is a character") << int(FiltriRicerca::Note) << u"?"_s << QByteArray("chi?") << true;
@@ -127,6 +130,7 @@ private slots:
         const FiltriRicerca filtri = Filtro(filtro, testo);
         QCOMPARE(filtri.Corrispondenze(scheda), trovato ? 1 : 0);
         QCOMPARE(filtri.Corrispondenze(record.constData()), trovato ? 1 : 0);
+        QCOMPARE(filtri.Soddisfa(record.constData()), filtri.Soddisfa(scheda));
     }
 
     void eachFilterTestsItsField()
@@ -140,6 +144,7 @@ private slots:
                 const int atteso = f == g ? 1 : 0;
                 QCOMPARE(filtri.Corrispondenze(s), atteso);
                 QCOMPARE(filtri.Corrispondenze(record.constData()), atteso);
+                QCOMPARE(filtri.Soddisfa(record.constData()), atteso == 1);
             }
         }
     }
