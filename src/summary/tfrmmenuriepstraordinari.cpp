@@ -4,6 +4,7 @@
 #include "app/messaggi.h"
 #include "common/datatesto.h"
 #include "common/testo.h"
+#include "search/tfrmtrovadipendenti.h"
 #include "summary/mesi.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "ui_tfrmmenuriepstraordinari.h"
@@ -122,7 +123,10 @@ void TfrmMenuRiepStraordinari::txtClienteChange()
 
 void TfrmMenuRiepStraordinari::btnCodFiscClick()
 {
-    // The employee search fills txtCliente; wired when the search screen is part of the program.
+    TfrmTrovaDipendenti trova(this);
+    trova.ImpostaMarcatore(TfrmTrovaDipendenti::MarcatoreRiepStraordinari());
+    connect(&trova, &TfrmTrovaDipendenti::codiceFiscaleScelto, m_ui->txtCliente, &QLineEdit::setText);
+    trova.exec();
 }
 
 QComboBox *TfrmMenuRiepStraordinari::CampoData(QObject *o) const

@@ -1,6 +1,8 @@
 #include "support/ambiente.h"
 
+#include "archive/archiviodipendenti.h"
 #include "register/registrolavori.h"
+#include "search/tfrmtrovadipendenti.h"
 #include "summary/tfrmmenuriepstraordinari.h"
 #include "summary/tfrmriepstraordinari.h"
 
@@ -10,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QToolButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -491,6 +494,57 @@ private slots:
         QVERIFY(righe[1].contains(u"Data: 31/03/2025"_s));
         QCOMPARE(trovate, u"2 lavori svolti"_s);
         QCOMPARE(totale, u"7"_s);
+    }
+
+    void codiceFiscaleImportedThroughTheSearch_data()
+    {
+        QTest::addColumn<bool>("apreUnaRiga");
+        QTest::newRow("a line opened") << true;
+        QTest::newRow("search closed") << false;
+    }
+
+    void codiceFiscaleImportedThroughTheSearch()
+    {
+        QFETCH(bool, apreUnaRiga);
+        {
+            ArchivioDipendenti archivio(ArchivioDipendenti::PercorsoPredefinito());
+            TSchedaDipendente a;
+            a.Dipendente = u"Bianchi Laura"_s;
+            a.CodFisc = u"  BNCLRA85M41F205Z "_s;
+            TSchedaDipendente b;
+            b.Dipendente = u"Verdi Giuseppe"_s;
+            b.CodFisc = u"VRDGPP70C15L219K"_s;
+            QVERIFY(archivio.AggiungiScheda(a));
+            QVERIFY(archivio.AggiungiScheda(b));
+        }
+        QTest::keyClicks(cliente(), u"prima"_s);
+
+        bool aperta = false;
+        QString marcatore;
+        QTimer::singleShot(0, this, [&] {
+            auto *trova = qobject_cast<TfrmTrovaDipendenti *>(QApplication::activeModalWidget());
+            QVERIFY(trova);
+            aperta = true;
+            marcatore = trova->Marcatore();
+            if (!apreUnaRiga) {
+                QTest::mouseClick(trova->findChild<QPushButton *>(u"btnAnnulla"_s), Qt::LeftButton);
+                return;
+            }
+            QTest::keyClicks(trova->findChild<QLineEdit *>(u"txtDipendente"_s), u"bianchi"_s);
+            QTest::mouseClick(trova->findChild<QPushButton *>(u"btnCerca"_s), Qt::LeftButton);
+            auto *lista = trova->findChild<QListView *>(u"lstRecords"_s);
+            QCoreApplication::processEvents();
+            QCOMPARE(lista->model()->rowCount(), 1);
+            const QPoint punto = lista->visualRect(lista->model()->index(0, 0)).center();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, punto);
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, punto);
+        });
+        QTest::mouseClick(c<QToolButton>("btnCodFisc"), Qt::LeftButton);
+        QVERIFY(aperta);
+        QCOMPARE(marcatore, u"riepstraordinari"_s);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(cliente()->text(), apreUnaRiga ? u"BNCLRA85M41F205Z"_s : u"PRIMA"_s);
+        QVERIFY(m_amb->messaggi.isEmpty());
     }
 
     void esciLeavesTheScreen()
