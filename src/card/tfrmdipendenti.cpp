@@ -12,6 +12,8 @@
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <QShowEvent>
 
 #include <algorithm>
@@ -22,6 +24,21 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kNessunaScheda = u"L'archivio non contiene nessuna scheda."_s;
+
+// Draws one of the card's pictures at the given size. The SVG is rendered here rather than through
+// Qt's image and icon plugins, which would be looked up and loaded at start just for this.
+QPixmap Figura(const QString &nome, QSize dimensione, qreal rapporto)
+{
+    QImage immagine(dimensione * rapporto, QImage::Format_ARGB32_Premultiplied);
+    immagine.fill(Qt::transparent);
+    QSvgRenderer svg(u":/card/%1.svg"_s.arg(nome));
+    QPainter pittore(&immagine);
+    svg.render(&pittore);
+    pittore.end();
+    QPixmap figura = QPixmap::fromImage(std::move(immagine));
+    figura.setDevicePixelRatio(rapporto);
+    return figura;
+}
 
 bool SoloCifre(const QLineEdit *campo)
 {
@@ -69,6 +86,28 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->cmdUltimo, &QToolButton::clicked, this, &TfrmDipendenti::cmdUltimoClick);
     connect(m_ui->btnEmail, &QToolButton::clicked, this, &TfrmDipendenti::btnEmailClick);
     connect(m_ui->btnFocus, &QPushButton::clicked, this, &TfrmDipendenti::btnFocusClick);
+
+    const qreal rapporto = devicePixelRatioF();
+    const std::pair<QToolButton *, QString> figure[] = {
+        {m_ui->cmdNuovo, u"nuovo"_s},           {m_ui->cmdDuplica, u"duplica"_s},
+        {m_ui->cmdSalva, u"salva"_s},           {m_ui->cmdTrova, u"trova"_s},
+        {m_ui->cmdFile, u"file"_s},             {m_ui->cmdAnteprima, u"anteprima"_s},
+        {m_ui->cmdStampa, u"stampa"_s},         {m_ui->cmdPrimo, u"primo"_s},
+        {m_ui->cmdIndietro, u"indietro"_s},     {m_ui->cmdAvanti, u"avanti"_s},
+        {m_ui->cmdUltimo, u"ultimo"_s},         {m_ui->cmdSlideshow, u"slideshow"_s},
+        {m_ui->cmdGuida, u"guida"_s},           {m_ui->cmdEsci, u"esci"_s},
+        {m_ui->btnCaricaFoto, u"caricafoto"_s}, {m_ui->btnWebcam, u"webcam"_s},
+        {m_ui->btnSalvaFoto, u"salvafoto"_s},   {m_ui->btnCancFoto, u"cancfoto"_s},
+        {m_ui->btnZoomFoto, u"zoomfoto"_s},     {m_ui->btnCodFisc, u"controlla"_s},
+        {m_ui->btnPartitaIva, u"controlla"_s},  {m_ui->btnIban, u"controlla"_s},
+        {m_ui->btnEmail, u"email"_s},           {m_ui->btnLavori, u"lavori"_s},
+    };
+    for (const auto &[pulsante, nome] : figure)
+        pulsante->setIcon(QIcon(Figura(nome, pulsante->iconSize(), rapporto)));
+    m_ui->imgTitolo->setPixmap(Figura(u"titolo"_s, m_ui->imgTitolo->size(), rapporto));
+    // The placeholder is also what a card without a photo writes as its photo file: one pixel a
+    // point, whatever the screen.
+    m_ui->imgBianco->setPixmap(Figura(u"segnaposto"_s, m_ui->imgBianco->size(), 1.0));
 
     PreparaSuggerimenti();
     MostraSegnaposto();
