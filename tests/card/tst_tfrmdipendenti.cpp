@@ -247,9 +247,10 @@ private slots:
         if (messaggio.isEmpty()) {
             QVERIFY(m_amb->messaggi.isEmpty());
             const int p = posizione.toInt();
-            const int prima = partenza;
-            if (p != prima)
+            if (p != partenza)
                 QCOMPARE(m_card->Scheda(), Lavoratore(p));
+            else // a silent button leaves the card as it was
+                QVERIFY(Campo(u"txtNote"_s)->text().contains(u"non salvato"_s));
         } else {
             QCOMPARE(m_amb->messaggi.size(), 1);
             QCOMPARE(Ultimo(), qMakePair(Tipo::Informazione, messaggio));
@@ -506,6 +507,16 @@ private slots:
         QVERIFY(m_amb->messaggi.isEmpty());
     }
 
+    // The invisible button that takes the focus during a save tidies the name when clicked.
+    void focusButtonTrimsTheName()
+    {
+        auto *b = W<QPushButton>(u"btnFocus"_s);
+        QCOMPARE(b->focusPolicy(), Qt::NoFocus);
+        QTest::keyClicks(Campo(u"txtDipendente"_s), u"  Rossi Mario  "_s);
+        b->click();
+        QCOMPARE(Campo(u"txtDipendente"_s)->text(), u"Rossi Mario"_s);
+    }
+
     // A save the archive refuses leaves the card as typed, with its former position, so the user
     // can try again.
     void saveArchiveFailure()
@@ -728,7 +739,7 @@ private slots:
     void hintEmptiedByEachBackground_data()
     {
         QTest::addColumn<QString>("sfondo");
-        for (const char *nome : {"panContainer", "shpContainer", "shpNuovo", "shpStampa", "shpAnteprima",
+        for (const char *nome : {"TfrmDipendenti", "panContainer", "shpContainer", "shpNuovo", "shpStampa", "shpAnteprima",
                                  "shpRecord", "shpRiepiloghi", "shpEsci", "shpSezione01", "shpSfondo", "shpFoto",
                                  "imgFoto", "bkgPulsantiFoto"})
             QTest::newRow(nome) << QString::fromLatin1(nome);
@@ -737,12 +748,14 @@ private slots:
     void hintEmptiedByEachBackground()
     {
         QFETCH(QString, sfondo);
-        QWidget *w = W(sfondo);
+        QWidget *w = sfondo == u"TfrmDipendenti"_s ? m_card.get() : W(sfondo);
+        // What childAt() gives for a point of the element itself.
+        QWidget *atteso = w == m_card.get() ? nullptr : w;
         // A point of the element that no control covers.
         QPoint libero(-1, -1);
         for (int y = 1; y < w->height() - 1 && libero.x() < 0; ++y)
             for (int x = 1; x < w->width() - 1; ++x)
-                if (m_card->childAt(w->mapTo(m_card.get(), QPoint(x, y))) == w) {
+                if (m_card->childAt(w->mapTo(m_card.get(), QPoint(x, y))) == atteso) {
                     libero = {x, y};
                     break;
                 }
