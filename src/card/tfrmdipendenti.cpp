@@ -178,9 +178,11 @@ void TfrmDipendenti::cmdEsciClick()
 void TfrmDipendenti::MostraFoto(const QImage &foto)
 {
     m_foto = foto;
-    const QSize area = m_ui->imgFoto->size();
-    m_ui->imgFoto->setPixmap(
-        QPixmap::fromImage(foto.scaled(area, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    const qreal rapporto = m_ui->imgFoto->devicePixelRatioF();
+    QPixmap vista = QPixmap::fromImage(
+        foto.scaled(m_ui->imgFoto->size() * rapporto, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    vista.setDevicePixelRatio(rapporto);
+    m_ui->imgFoto->setPixmap(vista);
 }
 
 void TfrmDipendenti::MostraSegnaposto()

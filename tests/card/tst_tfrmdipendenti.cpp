@@ -10,6 +10,7 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -832,7 +833,22 @@ private slots:
         s.Iban = u"IT60X0542811101000000123456"_s;
         s.DataAss = u"15/05/2023"_s;
         s.Retribuzione = u"12,50 euro l'ora"_s;
+        // A portrait-shaped photo, wider in proportion than the photo area.
+        QImage foto(480, 560, QImage::Format_RGB32);
+        QPainter p(&foto);
+        QLinearGradient sfondo(0, 0, 0, 560);
+        sfondo.setColorAt(0, QColor(0x9c, 0xb8, 0xd4));
+        sfondo.setColorAt(1, QColor(0xe8, 0xd8, 0xc0));
+        p.fillRect(foto.rect(), sfondo);
+        p.setBrush(QColor(0x6b, 0x4f, 0x3a));
+        p.drawEllipse(QPoint(240, 220), 95, 120);
+        p.drawEllipse(QRect(80, 360, 320, 320));
+        p.end();
+        QVERIFY(QDir().mkpath(FotoScheda::Cartella()));
+        QVERIFY(foto.save(FotoScheda::Percorso(u"3"_s), "JPG"));
+
         m_card->MostraScheda(3, s);
+        QCOMPARE(m_card->Foto().size(), foto.size());
         Campo(u"txtCittadinanza"_s)->setFocus();
         auto *b = W<QToolButton>(u"cmdSalva"_s);
         QTest::mouseMove(m_card.get(), b->mapTo(m_card.get(), b->rect().center()));
