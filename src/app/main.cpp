@@ -12,7 +12,6 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvalda"_s);
-    QApplication::setApplicationDisplayName(u"Orvalda"_s);
 
     QTranslator qtItaliano;
     if (qtItaliano.load(QLocale(QLocale::Italian, QLocale::Italy), u"qtbase"_s, u"_"_s,
@@ -21,6 +20,8 @@ int main(int argc, char *argv[])
     ImpostaFormati();
 
     TfrmDipendenti card;
+    // Until the launcher exists the program opens on the card, and leaving the card ends it.
+    QObject::connect(&card, &TfrmDipendenti::chiusa, &app, &QCoreApplication::quit);
     card.showMaximized();
     return QApplication::exec();
 }
