@@ -15,9 +15,7 @@
 #include <QListView>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <map>
 #include <string>
@@ -40,9 +38,9 @@ bool CreaRegistro()
     g_percorso = *percorso;
     QRandomGenerator caso(20250301);
     const QDate primo(2023, 1, 1);
-    const QStringList attivita{u"Montaggio ponteggi"_s, u"Facchinaggio"_s, u"Pulizia uffici"_s,
-                               u"Assistenza sala congressi"_s, u"Inventario di magazzino"_s};
-    const QStringList luoghi{u"Cantiere di via Roma"_s, u"Porto, banchina 4"_s, u"Sede centrale"_s};
+    const QStringList attivita {u"Montaggio ponteggi"_s, u"Facchinaggio"_s, u"Pulizia uffici"_s,
+        u"Assistenza sala congressi"_s, u"Inventario di magazzino"_s};
+    const QStringList luoghi {u"Cantiere di via Roma"_s, u"Porto, banchina 4"_s, u"Sede centrale"_s};
     QByteArray dati;
     dati.reserve(qsizetype(NumeroVoci) * RegistroLavori::DimensioneVoce);
     for (int i = 0; i < NumeroVoci; ++i) {

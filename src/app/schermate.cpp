@@ -5,8 +5,7 @@
 #include "summary/tfrmmenuriepstraordinari.h"
 
 Schermate::Schermate(QObject *parent)
-    : QObject(parent),
-      m_avvio(std::make_unique<TfrmAvvio>()),
+    : QObject(parent), m_avvio(std::make_unique<TfrmAvvio>()),
       m_dipendenti(std::make_unique<TfrmDipendenti>()),
       m_menuRiepilogo(std::make_unique<TfrmMenuRiepStraordinari>())
 {

@@ -27,8 +27,8 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<U
     // The web line shows the address the build is configured with.
     const QString indirizzo = IndirizzoWeb();
     const QString host = QUrl(indirizzo).host();
-    m_ui->imgSito->setText(u"Copyright © Orvalda  -  Tutti i diritti riservati  -  "_s
-                           + (host.isEmpty() ? indirizzo : host));
+    m_ui->imgSito->setText(
+        u"Copyright © Orvalda  -  Tutti i diritti riservati  -  "_s + (host.isEmpty() ? indirizzo : host));
     m_ui->imgSito->setToolTip(indirizzo);
     m_ui->imgSito->setAccessibleDescription(indirizzo);
 

@@ -8,9 +8,8 @@ namespace Mesi {
 
 const QStringList &Nomi()
 {
-    static const QStringList nomi{u"Gennaio"_s, u"Febbraio"_s, u"Marzo"_s,     u"Aprile"_s,
-                                  u"Maggio"_s,  u"Giugno"_s,   u"Luglio"_s,    u"Agosto"_s,
-                                  u"Settembre"_s, u"Ottobre"_s, u"Novembre"_s, u"Dicembre"_s};
+    static const QStringList nomi {u"Gennaio"_s, u"Febbraio"_s, u"Marzo"_s, u"Aprile"_s, u"Maggio"_s,
+        u"Giugno"_s, u"Luglio"_s, u"Agosto"_s, u"Settembre"_s, u"Ottobre"_s, u"Novembre"_s, u"Dicembre"_s};
     return nomi;
 }
 

@@ -7,9 +7,7 @@
 
 #include <QDate>
 #include <QHash>
-
 #include <cstring>
-
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -88,7 +86,7 @@ class LettoreDate
     }
 
 public:
-    explicit LettoreDate(int annoCorrente) : m_annoCorrente(annoCorrente) {}
+    explicit LettoreDate(int annoCorrente) : m_annoCorrente(annoCorrente) { }
 
     // The day number, or a negative number when the text is not a date.
     int Leggi(const char *campo)
@@ -97,14 +95,15 @@ public:
         if (const int giorno = Semplice(c); giorno != AltraForma)
             return giorno;
         // The key is the length and the text; the bytes after the text carry no meaning.
-        Chiave k{};
+        Chiave k {};
         const int n = qMin(static_cast<unsigned char>(c[0]), static_cast<unsigned char>(CampoData.capacita));
         auto *byte = reinterpret_cast<unsigned char *>(&k);
         byte[0] = static_cast<unsigned char>(n);
         std::memcpy(byte + 1, c + 1, size_t(n));
         auto it = m_lette.constFind(k);
         if (it == m_lette.constEnd()) {
-            const std::optional<QDate> d = LeggiData(CampoCorto::Leggi(c, CampoData.capacita), m_annoCorrente);
+            const std::optional<QDate> d
+                = LeggiData(CampoCorto::Leggi(c, CampoData.capacita), m_annoCorrente);
             it = m_lette.insert(k, d ? Giorno(*d) : Inesistente);
         }
         return *it;
@@ -149,8 +148,8 @@ bool OreVoce(const char *campo, double &ore)
             }
         }
         if (i > n && contate > 0) {
-            static constexpr double Potenze[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                                 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+            static constexpr double Potenze[]
+                = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
             ore = double(cifre) / Potenze[qMax(decimali, 0)];
             return true;
         }
@@ -189,9 +188,9 @@ QString Riepilogo::AvvisoVoce() const
     return u"Attenzione: la prestazione n. %1 del registro non può essere letta "
            u"(data \"%2\", attività \"%3\", totale ore \"%4\")."_s.arg(numeroVoce)
                .arg(dataVoce, attivitaVoce, oreVoce)
-           + u"\n\r\n\r"_s
-           + u"Il riepilogo si è fermato a questa prestazione: l'elenco non è completo e il totale delle ore "
-             u"non è stato calcolato."_s;
+        + u"\n\r\n\r"_s
+        + u"Il riepilogo si è fermato a questa prestazione: l'elenco non è completo e il totale delle ore "
+          u"non è stato calcolato."_s;
 }
 
 Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, const QString &fine)

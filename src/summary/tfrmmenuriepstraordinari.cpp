@@ -14,7 +14,6 @@
 #include <QDate>
 #include <QKeyEvent>
 #include <QLinearGradient>
-
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -62,15 +61,16 @@ TfrmMenuRiepStraordinari::TfrmMenuRiepStraordinari(QWidget *parent)
         mese->lineEdit()->setMaxLength(9);
         mese->addItems(Mesi::Nomi());
     }
-    for (QComboBox *campo : {m_ui->txtGiornoInizio, m_ui->txtMeseInizio, m_ui->txtGiornoFine, m_ui->txtMeseFine}) {
+    for (QComboBox *campo :
+        {m_ui->txtGiornoInizio, m_ui->txtMeseInizio, m_ui->txtGiornoFine, m_ui->txtMeseFine}) {
         // The value comes from the list: nothing is typed, so nothing is completed.
         campo->setCompleter(nullptr);
         Svuota(campo);
         campo->installEventFilter(this);
         campo->lineEdit()->installEventFilter(this);
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{m_ui->txtCliente, m_ui->txtAnnoInizio, m_ui->txtAnnoFine,
-                                                        m_ui->btnVisualizza})
+    for (QWidget *w : std::initializer_list<QWidget *> {
+             m_ui->txtCliente, m_ui->txtAnnoInizio, m_ui->txtAnnoFine, m_ui->btnVisualizza})
         w->installEventFilter(this);
 
     connect(m_ui->txtCliente, &QLineEdit::textEdited, this, &TfrmMenuRiepStraordinari::txtClienteChange);
@@ -98,7 +98,8 @@ void TfrmMenuRiepStraordinari::closeEvent(QCloseEvent *event)
 void TfrmMenuRiepStraordinari::FormShow()
 {
     m_ui->txtCliente->clear();
-    for (QComboBox *campo : {m_ui->txtGiornoInizio, m_ui->txtMeseInizio, m_ui->txtGiornoFine, m_ui->txtMeseFine})
+    for (QComboBox *campo :
+        {m_ui->txtGiornoInizio, m_ui->txtMeseInizio, m_ui->txtGiornoFine, m_ui->txtMeseFine})
         Svuota(campo);
     const QString anno = u"%1"_s.arg(QDate::currentDate().year(), 4, 10, QLatin1Char('0'));
     m_ui->txtAnnoInizio->setText(anno);
@@ -131,7 +132,8 @@ void TfrmMenuRiepStraordinari::btnCodFiscClick()
 
 QComboBox *TfrmMenuRiepStraordinari::CampoData(QObject *o) const
 {
-    for (QComboBox *campo : {m_ui->txtGiornoInizio, m_ui->txtMeseInizio, m_ui->txtGiornoFine, m_ui->txtMeseFine}) {
+    for (QComboBox *campo :
+        {m_ui->txtGiornoInizio, m_ui->txtMeseInizio, m_ui->txtGiornoFine, m_ui->txtMeseFine}) {
         if (o == campo || o == campo->lineEdit())
             return campo;
     }
@@ -162,9 +164,9 @@ bool TfrmMenuRiepStraordinari::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             QWidget *successivo = campo == m_ui->txtGiornoInizio ? static_cast<QWidget *>(m_ui->txtMeseInizio)
-                                  : campo == m_ui->txtMeseInizio  ? static_cast<QWidget *>(m_ui->txtAnnoInizio)
-                                  : campo == m_ui->txtGiornoFine  ? static_cast<QWidget *>(m_ui->txtMeseFine)
-                                                                  : static_cast<QWidget *>(m_ui->txtAnnoFine);
+                : campo == m_ui->txtMeseInizio                   ? static_cast<QWidget *>(m_ui->txtAnnoInizio)
+                : campo == m_ui->txtGiornoFine                   ? static_cast<QWidget *>(m_ui->txtMeseFine)
+                                                                 : static_cast<QWidget *>(m_ui->txtAnnoFine);
             return CampoDataKeyDown(campo, successivo, k);
         }
         break;
@@ -214,7 +216,8 @@ bool TfrmMenuRiepStraordinari::AnnoKeyDown(QWidget *successivo, int tasto, const
         successivo->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (tasto == Qt::Key_Backspace || tasto == Qt::Key_Delete || tasto == Qt::Key_Left || tasto == Qt::Key_Right)
+    if (tasto == Qt::Key_Backspace || tasto == Qt::Key_Delete || tasto == Qt::Key_Left
+        || tasto == Qt::Key_Right)
         return false;
     const bool cifra = testo.size() == 1 && testo.at(0) >= u'0' && testo.at(0) <= u'9';
     return !cifra;
@@ -269,55 +272,64 @@ void TfrmMenuRiepStraordinari::VisualizzaRiepilogo()
     if (Trim(ui.txtCliente->text()).isEmpty())
         return Rifiuta(ui.txtCliente, u"Attenzione: indicare il codice fiscale del lavoratore."_s);
     if (Trim(ui.txtGiornoInizio->currentText()).isEmpty())
-        return Rifiuta(ui.txtGiornoInizio, u"Attenzione: indicare il giorno di inizio intervallo "
-                                           u"selezionandolo dall'elenco a cascata."_s);
+        return Rifiuta(ui.txtGiornoInizio,
+            u"Attenzione: indicare il giorno di inizio intervallo "
+            u"selezionandolo dall'elenco a cascata."_s);
     if (Trim(ui.txtMeseInizio->currentText()).isEmpty())
-        return Rifiuta(ui.txtMeseInizio, u"Attenzione: indicare il mese di inizio intervallo "
-                                         u"selezionandolo dall'elenco a cascata."_s);
+        return Rifiuta(ui.txtMeseInizio,
+            u"Attenzione: indicare il mese di inizio intervallo "
+            u"selezionandolo dall'elenco a cascata."_s);
     if (Trim(ui.txtAnnoInizio->text()).size() != 4)
-        return Rifiuta(ui.txtAnnoInizio, u"Attenzione: indicare l'anno solare di inizio intervallo "
-                                         u"utilizzando quattro cifre."_s);
+        return Rifiuta(ui.txtAnnoInizio,
+            u"Attenzione: indicare l'anno solare di inizio intervallo "
+            u"utilizzando quattro cifre."_s);
     if (Trim(ui.txtGiornoFine->currentText()).isEmpty())
-        return Rifiuta(ui.txtGiornoFine, u"Attenzione: indicare il giorno di fine intervallo "
-                                         u"selezionandolo dall'elenco a cascata."_s);
+        return Rifiuta(ui.txtGiornoFine,
+            u"Attenzione: indicare il giorno di fine intervallo "
+            u"selezionandolo dall'elenco a cascata."_s);
     if (Trim(ui.txtMeseFine->currentText()).isEmpty())
-        return Rifiuta(ui.txtMeseFine, u"Attenzione: indicare il mese di fine intervallo "
-                                       u"selezionandolo dall'elenco a cascata."_s);
+        return Rifiuta(ui.txtMeseFine,
+            u"Attenzione: indicare il mese di fine intervallo "
+            u"selezionandolo dall'elenco a cascata."_s);
     if (Trim(ui.txtAnnoFine->text()).size() != 4)
-        return Rifiuta(ui.txtAnnoFine, u"Attenzione: indicare l'anno solare di fine intervallo "
-                                       u"utilizzando quattro cifre."_s);
+        return Rifiuta(ui.txtAnnoFine,
+            u"Attenzione: indicare l'anno solare di fine intervallo "
+            u"utilizzando quattro cifre."_s);
 
-    ui.lblDataInizio->setText(
-        Mesi::TestoData(ui.txtGiornoInizio->currentText(), ui.txtMeseInizio->currentText(), ui.txtAnnoInizio->text()));
+    ui.lblDataInizio->setText(Mesi::TestoData(
+        ui.txtGiornoInizio->currentText(), ui.txtMeseInizio->currentText(), ui.txtAnnoInizio->text()));
     const QString inizio = Trim(ui.lblDataInizio->text());
     const std::optional<QDate> dataInizio = LeggiData(inizio);
     if (!dataInizio) {
         ui.lblAttendere->hide();
-        Messaggi::Semplice(this, u"Attenzione: la data "_s + inizio + u" di inizio intervallo non esiste."_s + Paragrafo
-                                     + u"Per poter visualizzare il riepilogo è necessario indicare una data valida."_s);
+        Messaggi::Semplice(this,
+            u"Attenzione: la data "_s + inizio + u" di inizio intervallo non esiste."_s + Paragrafo
+                + u"Per poter visualizzare il riepilogo è necessario indicare una data valida."_s);
         ui.txtGiornoInizio->setFocus(Qt::OtherFocusReason);
         return;
     }
 
-    ui.lblDataFine->setText(
-        Mesi::TestoData(ui.txtGiornoFine->currentText(), ui.txtMeseFine->currentText(), ui.txtAnnoFine->text()));
+    ui.lblDataFine->setText(Mesi::TestoData(
+        ui.txtGiornoFine->currentText(), ui.txtMeseFine->currentText(), ui.txtAnnoFine->text()));
     const QString fine = Trim(ui.lblDataFine->text());
     const std::optional<QDate> dataFine = LeggiData(fine);
     if (!dataFine) {
         ui.lblAttendere->hide();
-        Messaggi::Semplice(this, u"Attenzione: la data "_s + fine + u" di fine intervallo non esiste."_s + Paragrafo
-                                     + u"Per poter visualizzare il riepilogo è necessario indicare una data valida."_s);
+        Messaggi::Semplice(this,
+            u"Attenzione: la data "_s + fine + u" di fine intervallo non esiste."_s + Paragrafo
+                + u"Per poter visualizzare il riepilogo è necessario indicare una data valida."_s);
         ui.txtGiornoFine->setFocus(Qt::OtherFocusReason);
         return;
     }
 
     if (*dataInizio > *dataFine) {
         ui.lblAttendere->hide();
-        Messaggi::Semplice(this, u"Attenzione: la data di fine intervallo ("_s + fine
-                                     + u") non può essere anteriore a quella di inizio intervallo ("_s + inizio
-                                     + u")."_s + Paragrafo
-                                     + u"Per poter visualizzare il riepilogo è necessario indicare un intervallo di "
-                                       u"tempo valido."_s);
+        Messaggi::Semplice(this,
+            u"Attenzione: la data di fine intervallo ("_s + fine
+                + u") non può essere anteriore a quella di inizio intervallo ("_s + inizio + u")."_s
+                + Paragrafo
+                + u"Per poter visualizzare il riepilogo è necessario indicare un intervallo di "
+                  u"tempo valido."_s);
         return;
     }
 

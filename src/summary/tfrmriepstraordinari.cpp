@@ -12,7 +12,6 @@
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QTimer>
-
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -90,7 +89,7 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
     m_ui->setupUi(this);
     ImpostaFormati();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
-                   | Qt::WindowCloseButtonHint);
+        | Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
 
     QLinearGradient sfondo(0, 0, 0, 1);
@@ -116,8 +115,8 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
 
 TfrmRiepStraordinari::~TfrmRiepStraordinari() = default;
 
-void TfrmRiepStraordinari::ImpostaRichiesta(const QString &codiceFiscale, const QString &dataInizio,
-                                            const QString &dataFine)
+void TfrmRiepStraordinari::ImpostaRichiesta(
+    const QString &codiceFiscale, const QString &dataInizio, const QString &dataFine)
 {
     m_codiceFiscale = codiceFiscale;
     m_dataInizio = dataInizio;

@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QDialog>
-
 #include <memory>
-
 
 class ModelloRiepilogo;
 

@@ -1,6 +1,5 @@
-#include "support/ambiente.h"
-
 #include "app/tfrmavvio.h"
+#include "support/ambiente.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,7 +53,7 @@ private slots:
         QCOMPARE(w.windowTitle(), u" Orvalda"_s);
         QCOMPARE(w.findChild<QWidget *>(u"panContainer"_s)->size(), QSize(995, 692));
         for (const QString &n : {u"imgApp01"_s, u"btnApp01"_s, u"imgApp02"_s, u"btnApp02"_s, u"imgEsci"_s,
-                                 u"imgInfo"_s, u"imgGuida"_s, u"imgCopyright"_s}) {
+                 u"imgInfo"_s, u"imgGuida"_s, u"imgCopyright"_s}) {
             auto *b = w.findChild<QToolButton *>(n);
             QVERIFY2(b && !b->icon().isNull(), qPrintable(n));
             QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(n));
@@ -76,7 +75,7 @@ private slots:
         auto *sito = w.findChild<QToolButton *>(u"imgSito"_s);
         QVERIFY(sito->text().contains(QUrl(TfrmAvvio::IndirizzoWeb()).host()));
         QTest::mouseClick(sito, Qt::LeftButton);
-        QCOMPARE(amb.aperti, QStringList{TfrmAvvio::IndirizzoWeb()});
+        QCOMPARE(amb.aperti, QStringList {TfrmAvvio::IndirizzoWeb()});
         QCOMPARE(TfrmAvvio::IndirizzoWeb(), QStringLiteral(ORVALDA_WEB_ADDRESS));
     }
 

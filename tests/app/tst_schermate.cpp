@@ -1,9 +1,8 @@
-#include "support/ambiente.h"
-
 #include "app/schermate.h"
 #include "app/tfrmavvio.h"
 #include "card/tfrmdipendenti.h"
 #include "summary/tfrmmenuriepstraordinari.h"
+#include "support/ambiente.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -13,7 +12,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -26,7 +24,7 @@ private:
     std::unique_ptr<AmbienteProva> m_amb;
     std::unique_ptr<Schermate> m_s;
 
-    template <class T>
+    template<class T>
     static T *c(QWidget &w, const QString &nome)
     {
         T *x = w.findChild<T *>(nome);

@@ -1,10 +1,9 @@
-#include "support/ambiente.h"
-
 #include "archive/archiviodipendenti.h"
 #include "register/registrolavori.h"
 #include "search/tfrmtrovadipendenti.h"
 #include "summary/tfrmmenuriepstraordinari.h"
 #include "summary/tfrmriepstraordinari.h"
+#include "support/ambiente.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -12,12 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QToolButton>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-
+#include <QToolButton>
 #include <functional>
 #include <memory>
 
@@ -64,7 +62,7 @@ private:
     std::unique_ptr<AmbienteProva> m_amb;
     std::unique_ptr<TfrmMenuRiepStraordinari> m_w;
 
-    template <class T>
+    template<class T>
     T *c(const char *nome) const
     {
         T *w = m_w->findChild<T *>(QLatin1String(nome));
@@ -84,8 +82,8 @@ private:
         return f ? f->objectName() : QString();
     }
 
-    void Compila(const QString &cf, const QString &gi, const QString &mi, const QString &ai, const QString &gf,
-                 const QString &mf, const QString &af)
+    void Compila(const QString &cf, const QString &gi, const QString &mi, const QString &ai,
+        const QString &gf, const QString &mf, const QString &af)
     {
         cliente()->setText(cf);
         combo(u"txtGiornoInizio"_s)->setEditText(gi);
@@ -134,7 +132,8 @@ private slots:
         QApplication::setActiveWindow(m_w.get());
         QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
         QCOMPARE(cliente()->text(), QString());
-        for (const QString &n : {u"txtGiornoInizio"_s, u"txtMeseInizio"_s, u"txtGiornoFine"_s, u"txtMeseFine"_s}) {
+        for (const QString &n :
+            {u"txtGiornoInizio"_s, u"txtMeseInizio"_s, u"txtGiornoFine"_s, u"txtMeseFine"_s}) {
             QCOMPARE(combo(n)->currentText(), QString());
             QCOMPARE(combo(n)->currentIndex(), -1);
         }
@@ -303,63 +302,70 @@ private slots:
         const QString cf = u"RSSMRA80A01H501U"_s;
         const auto avviso = int(Tipo::Avviso);
         const auto semplice = int(Tipo::Semplice);
-        const QString nonEsiste = u"Per poter visualizzare il riepilogo è necessario indicare una data valida."_s;
+        const QString nonEsiste
+            = u"Per poter visualizzare il riepilogo è necessario indicare una data valida."_s;
 
-        QTest::newRow("all empty") << QStringList{u" "_s, {}, {}, {}, {}, {}, {}} << avviso
-                                   << u"Attenzione: indicare il codice fiscale del lavoratore."_s << u"txtCliente"_s;
-        QTest::newRow("start day") << QStringList{cf, {}, {}, {}, {}, {}, {}} << avviso
+        QTest::newRow("all empty") << QStringList {u" "_s, {}, {}, {}, {}, {}, {}} << avviso
+                                   << u"Attenzione: indicare il codice fiscale del lavoratore."_s
+                                   << u"txtCliente"_s;
+        QTest::newRow("start day") << QStringList {cf, {}, {}, {}, {}, {}, {}} << avviso
                                    << u"Attenzione: indicare il giorno di inizio intervallo selezionandolo "
                                       u"dall'elenco a cascata."_s
                                    << u"txtGiornoInizio"_s;
-        QTest::newRow("start month") << QStringList{cf, u"01"_s, {}, {}, {}, {}, {}} << avviso
+        QTest::newRow("start month") << QStringList {cf, u"01"_s, {}, {}, {}, {}, {}} << avviso
                                      << u"Attenzione: indicare il mese di inizio intervallo selezionandolo "
                                         u"dall'elenco a cascata."_s
                                      << u"txtMeseInizio"_s;
         QTest::newRow("start year of three digits")
-            << QStringList{cf, u"01"_s, u"Marzo"_s, u"202"_s, {}, {}, {}} << avviso
+            << QStringList {cf, u"01"_s, u"Marzo"_s, u"202"_s, {}, {}, {}} << avviso
             << u"Attenzione: indicare l'anno solare di inizio intervallo utilizzando quattro cifre."_s
             << u"txtAnnoInizio"_s;
-        QTest::newRow("end day") << QStringList{cf, u"01"_s, u"Marzo"_s, u"2025"_s, {}, {}, u"2"_s} << avviso
+        QTest::newRow("end day") << QStringList {cf, u"01"_s, u"Marzo"_s, u"2025"_s, {}, {}, u"2"_s} << avviso
                                  << u"Attenzione: indicare il giorno di fine intervallo selezionandolo "
                                     u"dall'elenco a cascata."_s
                                  << u"txtGiornoFine"_s;
-        QTest::newRow("end month") << QStringList{cf, u"01"_s, u"Marzo"_s, u"2025"_s, u"31"_s, {}, u"2"_s} << avviso
+        QTest::newRow("end month") << QStringList {cf, u"01"_s, u"Marzo"_s, u"2025"_s, u"31"_s, {}, u"2"_s}
+                                   << avviso
                                    << u"Attenzione: indicare il mese di fine intervallo selezionandolo "
                                       u"dall'elenco a cascata."_s
                                    << u"txtMeseFine"_s;
         QTest::newRow("end year of two digits")
-            << QStringList{cf, u"01"_s, u"Marzo"_s, u"2025"_s, u"31"_s, u"Marzo"_s, u"25"_s} << avviso
+            << QStringList {cf, u"01"_s, u"Marzo"_s, u"2025"_s, u"31"_s, u"Marzo"_s, u"25"_s} << avviso
             << u"Attenzione: indicare l'anno solare di fine intervallo utilizzando quattro cifre."_s
             << u"txtAnnoFine"_s;
-        QTest::newRow("31 April")
-            << QStringList{cf, u"31"_s, u"Aprile"_s, u"2025"_s, u"30"_s, u"Maggio"_s, u"2025"_s} << semplice
-            << u"Attenzione: la data 31/04/2025 di inizio intervallo non esiste."_s + Sep + nonEsiste
-            << u"txtGiornoInizio"_s;
+        QTest::newRow("31 April") << QStringList {cf, u"31"_s, u"Aprile"_s, u"2025"_s, u"30"_s, u"Maggio"_s,
+            u"2025"_s} << semplice
+                                  << u"Attenzione: la data 31/04/2025 di inizio intervallo non esiste."_s
+                + Sep + nonEsiste << u"txtGiornoInizio"_s;
         QTest::newRow("29 February 2023")
-            << QStringList{cf, u"29"_s, u"Febbraio"_s, u"2023"_s, u"30"_s, u"Maggio"_s, u"2025"_s} << semplice
+            << QStringList {cf, u"29"_s, u"Febbraio"_s, u"2023"_s, u"30"_s, u"Maggio"_s, u"2025"_s}
+            << semplice
             << u"Attenzione: la data 29/02/2023 di inizio intervallo non esiste."_s + Sep + nonEsiste
             << u"txtGiornoInizio"_s;
         QTest::newRow("29 February 2100")
-            << QStringList{cf, u"01"_s, u"Gennaio"_s, u"2100"_s, u"29"_s, u"Febbraio"_s, u"2100"_s} << semplice
+            << QStringList {cf, u"01"_s, u"Gennaio"_s, u"2100"_s, u"29"_s, u"Febbraio"_s, u"2100"_s}
+            << semplice
             << u"Attenzione: la data 29/02/2100 di fine intervallo non esiste."_s + Sep + nonEsiste
             << u"txtGiornoFine"_s;
         QTest::newRow("29 February 1900")
-            << QStringList{cf, u"29"_s, u"febbraio"_s, u"1900"_s, u"01"_s, u"Marzo"_s, u"1900"_s} << semplice
+            << QStringList {cf, u"29"_s, u"febbraio"_s, u"1900"_s, u"01"_s, u"Marzo"_s, u"1900"_s} << semplice
             << u"Attenzione: la data 29/02/1900 di inizio intervallo non esiste."_s + Sep + nonEsiste
             << u"txtGiornoInizio"_s;
-        QTest::newRow("year 0000")
-            << QStringList{cf, u"01"_s, u"Gennaio"_s, u"0000"_s, u"01"_s, u"Marzo"_s, u"2025"_s} << semplice
-            << u"Attenzione: la data 01/01/0000 di inizio intervallo non esiste."_s + Sep + nonEsiste
-            << u"txtGiornoInizio"_s;
+        QTest::newRow("year 0000") << QStringList {cf, u"01"_s, u"Gennaio"_s, u"0000"_s, u"01"_s, u"Marzo"_s,
+            u"2025"_s} << semplice
+                                   << u"Attenzione: la data 01/01/0000 di inizio intervallo non esiste."_s
+                + Sep + nonEsiste << u"txtGiornoInizio"_s;
         QTest::newRow("end year 0000")
-            << QStringList{cf, u"01"_s, u"Gennaio"_s, u"2025"_s, u"01"_s, u"Marzo"_s, u"0000"_s} << semplice
+            << QStringList {cf, u"01"_s, u"Gennaio"_s, u"2025"_s, u"01"_s, u"Marzo"_s, u"0000"_s} << semplice
             << u"Attenzione: la data 01/03/0000 di fine intervallo non esiste."_s + Sep + nonEsiste
             << u"txtGiornoFine"_s;
         QTest::newRow("start after end")
-            << QStringList{cf, u"10"_s, u"Maggio"_s, u"2025"_s, u"09"_s, u"Maggio"_s, u"2025"_s} << semplice
-            << u"Attenzione: la data di fine intervallo (09/05/2025) non può essere anteriore a quella di inizio "
+            << QStringList {cf, u"10"_s, u"Maggio"_s, u"2025"_s, u"09"_s, u"Maggio"_s, u"2025"_s} << semplice
+            << u"Attenzione: la data di fine intervallo (09/05/2025) non può essere anteriore a quella di "
+               u"inizio "
                u"intervallo (10/05/2025)."_s
-                   + Sep + u"Per poter visualizzare il riepilogo è necessario indicare un intervallo di tempo valido."_s
+                + Sep
+                + u"Per poter visualizzare il riepilogo è necessario indicare un intervallo di tempo valido."_s
             << u"btnVisualizza"_s;
     }
 
@@ -387,17 +393,14 @@ private slots:
         QTest::addColumn<QStringList>("campi");
         QTest::addColumn<QString>("intervallo");
         const QString cf = u"RSSMRA80A01H501U"_s;
-        QTest::newRow("29 February 2024")
-            << QStringList{cf, u"29"_s, u"Febbraio"_s, u"2024"_s, u"01"_s, u"Marzo"_s, u"2024"_s}
-            << u"Dal   29/02/2024   al   01/03/2024"_s;
-        QTest::newRow("29 February 2000")
-            << QStringList{cf, u"01"_s, u"FEBBRAIO"_s, u"2000"_s, u"29"_s, u"febbraio"_s, u"2000"_s}
-            << u"Dal   01/02/2000   al   29/02/2000"_s;
-        QTest::newRow("one day") << QStringList{cf, u"10"_s, u"Maggio"_s, u"2025"_s, u"10"_s, u"Maggio"_s, u"2025"_s}
-                                 << u"Dal   10/05/2025   al   10/05/2025"_s;
-        QTest::newRow("several years")
-            << QStringList{cf, u"01"_s, u"Dicembre"_s, u"2019"_s, u"31"_s, u"Gennaio"_s, u"2025"_s}
-            << u"Dal   01/12/2019   al   31/01/2025"_s;
+        QTest::newRow("29 February 2024") << QStringList {cf, u"29"_s, u"Febbraio"_s, u"2024"_s, u"01"_s,
+            u"Marzo"_s, u"2024"_s} << u"Dal   29/02/2024   al   01/03/2024"_s;
+        QTest::newRow("29 February 2000") << QStringList {cf, u"01"_s, u"FEBBRAIO"_s, u"2000"_s, u"29"_s,
+            u"febbraio"_s, u"2000"_s} << u"Dal   01/02/2000   al   29/02/2000"_s;
+        QTest::newRow("one day") << QStringList {cf, u"10"_s, u"Maggio"_s, u"2025"_s, u"10"_s, u"Maggio"_s,
+            u"2025"_s} << u"Dal   10/05/2025   al   10/05/2025"_s;
+        QTest::newRow("several years") << QStringList {cf, u"01"_s, u"Dicembre"_s, u"2019"_s, u"31"_s,
+            u"Gennaio"_s, u"2025"_s} << u"Dal   01/12/2019   al   31/01/2025"_s;
     }
 
     void validIntervalsOpenTheSummary()
@@ -446,8 +449,8 @@ private slots:
             s.Attivita = u"Facchinaggio"_s;
             s.Luogo = u"Porto"_s;
             s.Orario = u"6-12"_s;
-            for (const auto &[data, ore] : {std::pair{u"28/02/2025"_s, u"9"_s}, {u"1/3/2025"_s, u"3"_s},
-                                            {u"31/03/2025"_s, u"4"_s}, {u"01/04/2025"_s, u"6"_s}}) {
+            for (const auto &[data, ore] : {std::pair {u"28/02/2025"_s, u"9"_s}, {u"1/3/2025"_s, u"3"_s},
+                     {u"31/03/2025"_s, u"4"_s}, {u"01/04/2025"_s, u"6"_s}}) {
                 s.Data = data;
                 s.TotOre = ore;
                 QVERIFY(reg.Aggiungi(s));

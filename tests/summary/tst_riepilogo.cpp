@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -70,30 +69,32 @@ private slots:
         QTest::addColumn<QStringList>("scelte");
 
         QTest::newRow("both ends belong to the interval")
-            << QStringList{u"28/02/2025"_s, u"01/03/2025"_s, u"31/03/2025"_s, u"01/04/2025"_s} << u"01/03/2025"_s
-            << u"31/03/2025"_s << QStringList{u"01/03/2025"_s, u"31/03/2025"_s};
+            << QStringList {u"28/02/2025"_s, u"01/03/2025"_s, u"31/03/2025"_s, u"01/04/2025"_s}
+            << u"01/03/2025"_s << u"31/03/2025"_s << QStringList {u"01/03/2025"_s, u"31/03/2025"_s};
         QTest::newRow("one-digit day and month read as dates")
-            << QStringList{u"28/2/2025"_s, u"1/3/2025"_s, u"9/3/2025"_s, u"31/3/2025"_s, u"1/4/2025"_s}
-            << u"01/03/2025"_s << u"31/03/2025"_s << QStringList{u"1/3/2025"_s, u"9/3/2025"_s, u"31/3/2025"_s};
+            << QStringList {u"28/2/2025"_s, u"1/3/2025"_s, u"9/3/2025"_s, u"31/3/2025"_s, u"1/4/2025"_s}
+            << u"01/03/2025"_s << u"31/03/2025"_s
+            << QStringList {u"1/3/2025"_s, u"9/3/2025"_s, u"31/3/2025"_s};
         QTest::newRow("blanks and two-digit years")
-            << QStringList{u" 1 /3/2025"_s, u"15/3/25"_s, u"31/03/25"_s, u"1/4/25"_s, u"28/02/2025/"_s}
-            << u"01/03/2025"_s << u"31/03/2025"_s << QStringList{u" 1 /3/2025"_s, u"15/3/25"_s, u"31/03/25"_s};
+            << QStringList {u" 1 /3/2025"_s, u"15/3/25"_s, u"31/03/25"_s, u"1/4/25"_s, u"28/02/2025/"_s}
+            << u"01/03/2025"_s << u"31/03/2025"_s
+            << QStringList {u" 1 /3/2025"_s, u"15/3/25"_s, u"31/03/25"_s};
         QTest::newRow("compared as days, not as text")
-            << QStringList{u"02/01/2026"_s, u"30/11/2025"_s, u"15/12/2025"_s, u"01/02/2026"_s}
-            << u"01/12/2025"_s << u"31/01/2026"_s << QStringList{u"02/01/2026"_s, u"15/12/2025"_s};
+            << QStringList {u"02/01/2026"_s, u"30/11/2025"_s, u"15/12/2025"_s, u"01/02/2026"_s}
+            << u"01/12/2025"_s << u"31/01/2026"_s << QStringList {u"02/01/2026"_s, u"15/12/2025"_s};
         QTest::newRow("several years, in file order")
-            << QStringList{u"15/06/2024"_s, u"31/12/2022"_s, u"10/01/2023"_s, u"01/01/2025"_s, u"31/12/2024"_s,
-                           u"01/01/2023"_s}
+            << QStringList {u"15/06/2024"_s, u"31/12/2022"_s, u"10/01/2023"_s, u"01/01/2025"_s,
+                   u"31/12/2024"_s, u"01/01/2023"_s}
             << u"01/01/2023"_s << u"31/12/2024"_s
-            << QStringList{u"15/06/2024"_s, u"10/01/2023"_s, u"31/12/2024"_s, u"01/01/2023"_s};
+            << QStringList {u"15/06/2024"_s, u"10/01/2023"_s, u"31/12/2024"_s, u"01/01/2023"_s};
         QTest::newRow("a single day")
-            << QStringList{u"09/05/2025"_s, u"10/05/2025"_s, u"11/05/2025"_s, u"10/5/2025"_s} << u"10/05/2025"_s
-            << u"10/05/2025"_s << QStringList{u"10/05/2025"_s, u"10/5/2025"_s};
+            << QStringList {u"09/05/2025"_s, u"10/05/2025"_s, u"11/05/2025"_s, u"10/5/2025"_s}
+            << u"10/05/2025"_s << u"10/05/2025"_s << QStringList {u"10/05/2025"_s, u"10/5/2025"_s};
         QTest::newRow("29 February of a leap year")
-            << QStringList{u"28/02/2024"_s, u"29/02/2024"_s, u"01/03/2024"_s} << u"29/02/2024"_s
-            << u"29/02/2024"_s << QStringList{u"29/02/2024"_s};
-        QTest::newRow("nothing in the interval")
-            << QStringList{u"01/01/2025"_s, u"31/12/2025"_s} << u"01/02/2025"_s << u"30/11/2025"_s << QStringList{};
+            << QStringList {u"28/02/2024"_s, u"29/02/2024"_s, u"01/03/2024"_s} << u"29/02/2024"_s
+            << u"29/02/2024"_s << QStringList {u"29/02/2024"_s};
+        QTest::newRow("nothing in the interval") << QStringList {u"01/01/2025"_s, u"31/12/2025"_s}
+                                                 << u"01/02/2025"_s << u"30/11/2025"_s << QStringList {};
     }
 
     void intervallo()
@@ -125,14 +126,14 @@ private slots:
         QTest::addColumn<QString>("totale");
         QTest::addColumn<int>("trovate");
 
-        QTest::newRow("3 + 4 + 8") << QStringList{u"3"_s, u"4"_s, u"8"_s} << u"15"_s << 3;
-        QTest::newRow("0 hours are counted") << QStringList{u"5"_s, u"0"_s} << u"5"_s << 2;
-        QTest::newRow("only 0 hours") << QStringList{u"0"_s} << u"0"_s << 1;
-        QTest::newRow("decimal comma") << QStringList{u"7,5"_s, u"2"_s} << u"9,5"_s << 2;
-        QTest::newRow("largest typed hours") << QStringList{u"999"_s, u"999"_s, u"999"_s} << u"2997"_s << 3;
-        QTest::newRow("leading zeros") << QStringList{u"007"_s, u"010"_s} << u"17"_s << 2;
-        QTest::newRow("blanks around a decimal") << QStringList{u" 2,25"_s, u"1,75 "_s} << u"4"_s << 2;
-        QTest::newRow("tenths add up") << QStringList{u"0,1"_s, u"0,2"_s} << u"0,3"_s << 2;
+        QTest::newRow("3 + 4 + 8") << QStringList {u"3"_s, u"4"_s, u"8"_s} << u"15"_s << 3;
+        QTest::newRow("0 hours are counted") << QStringList {u"5"_s, u"0"_s} << u"5"_s << 2;
+        QTest::newRow("only 0 hours") << QStringList {u"0"_s} << u"0"_s << 1;
+        QTest::newRow("decimal comma") << QStringList {u"7,5"_s, u"2"_s} << u"9,5"_s << 2;
+        QTest::newRow("largest typed hours") << QStringList {u"999"_s, u"999"_s, u"999"_s} << u"2997"_s << 3;
+        QTest::newRow("leading zeros") << QStringList {u"007"_s, u"010"_s} << u"17"_s << 2;
+        QTest::newRow("blanks around a decimal") << QStringList {u" 2,25"_s, u"1,75 "_s} << u"4"_s << 2;
+        QTest::newRow("tenths add up") << QStringList {u"0,1"_s, u"0,2"_s} << u"0,3"_s << 2;
     }
 
     void totale()
@@ -194,30 +195,35 @@ private slots:
         QTest::addColumn<int>("righe");
         QTest::addColumn<QString>("avviso");
 
-        const QString seguito = u"\n\r\n\rIl riepilogo si è fermato a questa prestazione: l'elenco non è completo e "
-                                u"il totale delle ore non è stato calcolato."_s;
+        const QString seguito
+            = u"\n\r\n\rIl riepilogo si è fermato a questa prestazione: l'elenco non è completo e "
+              u"il totale delle ore non è stato calcolato."_s;
         QTest::newRow("date that does not exist")
-            << QList<TSchedaLavoro>{Voce(u"05/03/2025"_s, u"3"_s), Voce(u"31/02/2025"_s, u"4"_s, u"Pulizie"_s),
-                                    Voce(u"06/03/2025"_s, u"5"_s)}
+            << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, u"3"_s),
+                   Voce(u"31/02/2025"_s, u"4"_s, u"Pulizie"_s), Voce(u"06/03/2025"_s, u"5"_s)}
             << 2 << 1
             << u"Attenzione: la prestazione n. 2 del registro non può essere letta (data \"31/02/2025\", "
-               u"attività \"Pulizie\", totale ore \"4\")."_s + seguito;
+               u"attività \"Pulizie\", totale ore \"4\")."_s
+                + seguito;
         QTest::newRow("empty date, even outside the interval")
-            << QList<TSchedaLavoro>{Voce(u"05/03/2025"_s, u"3"_s), Voce(u"20/03/2025"_s, u"2"_s),
-                                    Voce(QString(), u"4"_s, u"Carico"_s)}
+            << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, u"3"_s), Voce(u"20/03/2025"_s, u"2"_s),
+                   Voce(QString(), u"4"_s, u"Carico"_s)}
             << 3 << 2
             << u"Attenzione: la prestazione n. 3 del registro non può essere letta (data \"\", "
-               u"attività \"Carico\", totale ore \"4\")."_s + seguito;
+               u"attività \"Carico\", totale ore \"4\")."_s
+                + seguito;
         QTest::newRow("hours that are not a number: its line stays")
-            << QList<TSchedaLavoro>{Voce(u"05/03/2025"_s, u"3"_s), Voce(u"07/03/2025"_s, u"4.5"_s, u"Scarico"_s),
-                                    Voce(u"08/03/2025"_s, u"5"_s)}
+            << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, u"3"_s),
+                   Voce(u"07/03/2025"_s, u"4.5"_s, u"Scarico"_s), Voce(u"08/03/2025"_s, u"5"_s)}
             << 2 << 2
             << u"Attenzione: la prestazione n. 2 del registro non può essere letta (data \"07/03/2025\", "
-               u"attività \"Scarico\", totale ore \"4.5\")."_s + seguito;
+               u"attività \"Scarico\", totale ore \"4.5\")."_s
+                + seguito;
         QTest::newRow("empty hours")
-            << QList<TSchedaLavoro>{Voce(u"05/03/2025"_s, QString(), u"Inventario"_s)} << 1 << 1
+            << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, QString(), u"Inventario"_s)} << 1 << 1
             << u"Attenzione: la prestazione n. 1 del registro non può essere letta (data \"05/03/2025\", "
-               u"attività \"Inventario\", totale ore \"\")."_s + seguito;
+               u"attività \"Inventario\", totale ore \"\")."_s
+                + seguito;
     }
 
     void unreadableEntryStopsAndIsNamed()
@@ -239,7 +245,8 @@ private slots:
 
     void badHoursOutsideTheIntervalAreNotRead()
     {
-        Registra({Voce(u"05/02/2025"_s, u"x"_s), Voce(u"05/03/2025"_s, u"3"_s), Voce(u"05/04/2025"_s, QString())});
+        Registra(
+            {Voce(u"05/02/2025"_s, u"x"_s), Voce(u"05/03/2025"_s, u"3"_s), Voce(u"05/04/2025"_s, QString())});
         const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         QCOMPARE(r.esito, Riepilogo::Esito::Completo);
         QCOMPARE(r.Trovate(), 1);

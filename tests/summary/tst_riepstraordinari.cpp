@@ -1,7 +1,6 @@
-#include "support/ambiente.h"
-
 #include "register/registrolavori.h"
 #include "summary/tfrmriepstraordinari.h"
+#include "support/ambiente.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -12,7 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -95,10 +93,11 @@ private slots:
 
     void showsTheSummaryOfTheInterval()
     {
-        const QList<TSchedaLavoro> voci{
-            Voce(u"28/02/2025"_s, u"Montaggio ponteggi"_s, u"5"_s), Voce(u"01/03/2025"_s, u"Montaggio ponteggi"_s, u"3"_s),
-            Voce(u"5/3/2025"_s, u"Intonaco"_s, u"0"_s),             Voce(u"31/03/2025"_s, u"Smontaggio ponteggi"_s, u"4"_s),
-            Voce(u"01/04/2025"_s, u"Pulizia"_s, u"2"_s),           Voce(u"15/03/2025"_s, u"Verniciatura"_s, u"8"_s)};
+        const QList<TSchedaLavoro> voci {Voce(u"28/02/2025"_s, u"Montaggio ponteggi"_s, u"5"_s),
+            Voce(u"01/03/2025"_s, u"Montaggio ponteggi"_s, u"3"_s),
+            Voce(u"5/3/2025"_s, u"Intonaco"_s, u"0"_s),
+            Voce(u"31/03/2025"_s, u"Smontaggio ponteggi"_s, u"4"_s),
+            Voce(u"01/04/2025"_s, u"Pulizia"_s, u"2"_s), Voce(u"15/03/2025"_s, u"Verniciatura"_s, u"8"_s)};
         Registra(voci);
 
         TfrmRiepStraordinari r;
@@ -110,8 +109,9 @@ private slots:
         QCOMPARE(r.windowTitle(), u" Orvalda - Riepilogo Ore di Lavoro"_s);
         QVERIFY(r.windowState() & Qt::WindowMaximized);
         QCOMPARE(Testo(r, u"titTipologia"_s), CF);
-        QCOMPARE(Righe(r), (QStringList{RigaLavoro(voci[1]), RigaLavoro(voci[2]), RigaLavoro(voci[3]),
-                                        RigaLavoro(voci[5])}));
+        QCOMPARE(Righe(r),
+            (QStringList {
+                RigaLavoro(voci[1]), RigaLavoro(voci[2]), RigaLavoro(voci[3]), RigaLavoro(voci[5])}));
         QCOMPARE(Testo(r, u"lblIntervallo"_s), u"Dal   01/03/2025   al   31/03/2025"_s);
         QCOMPARE(Testo(r, u"lblTrovate"_s), u"4 lavori svolti"_s);
         QCOMPARE(Testo(r, u"lblTotCosti"_s), u"15"_s);
@@ -139,7 +139,7 @@ private slots:
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/01/2025"_s, u"31/12/2025"_s);
         Mostra(r);
-        QCOMPARE(Righe(r), QStringList{});
+        QCOMPARE(Righe(r), QStringList {});
         QCOMPARE(Testo(r, u"lblTrovate"_s), u"0 lavori svolti"_s);
         QCOMPARE(Testo(r, u"lblTotCosti"_s), u"0"_s);
         QCOMPARE(Testo(r, u"lblIntervallo"_s), u"Dal   01/01/2025   al   31/12/2025"_s);
@@ -147,7 +147,7 @@ private slots:
         Trova(r, u"pulizia"_s);
         QCOMPARE(m_amb->messaggi.size(), 1);
         QCOMPARE(m_amb->ultimoMessaggio(),
-                 qMakePair(Tipo::Semplice, u"Ricerca non applicabile: la lista non contiene nessuna voce."_s));
+            qMakePair(Tipo::Semplice, u"Ricerca non applicabile: la lista non contiene nessuna voce."_s));
     }
 
     void noCodiceFiscale()
@@ -161,16 +161,17 @@ private slots:
     void unreadableEntryIsNamedAndStopsTheSummary()
     {
         Registra({Voce(u"02/03/2025"_s, u"Montaggio"_s, u"3"_s), Voce(u"31/02/2025"_s, u"Intonaco"_s, u"4"_s),
-                  Voce(u"03/03/2025"_s, u"Pulizia"_s, u"5"_s)});
+            Voce(u"03/03/2025"_s, u"Pulizia"_s, u"5"_s)});
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         Mostra(r);
         QTRY_COMPARE(m_amb->messaggi.size(), 1);
         QCOMPARE(m_amb->ultimoMessaggio().first, Tipo::Avviso);
         QCOMPARE(m_amb->ultimoMessaggio().second,
-                 u"Attenzione: la prestazione n. 2 del registro non può essere letta (data \"31/02/2025\", "
-                 u"attività \"Intonaco\", totale ore \"4\").\n\r\n\rIl riepilogo si è fermato a questa prestazione: "
-                 u"l'elenco non è completo e il totale delle ore non è stato calcolato."_s);
+            u"Attenzione: la prestazione n. 2 del registro non può essere letta (data \"31/02/2025\", "
+            u"attività \"Intonaco\", totale ore \"4\").\n\r\n\rIl riepilogo si è fermato a questa "
+            u"prestazione: "
+            u"l'elenco non è completo e il totale delle ore non è stato calcolato."_s);
         QCOMPARE(Righe(r).size(), 1);
         QCOMPARE(Testo(r, u"lblTotCosti"_s), u"0"_s);
         QCOMPARE(Testo(r, u"lblIntervallo"_s), u"Dal gg/mm/aaaa al gg/mm/aaaa"_s);
@@ -184,16 +185,17 @@ private slots:
         Mostra(r);
         QTRY_COMPARE(m_amb->messaggi.size(), 1);
         QCOMPARE(m_amb->ultimoMessaggio(),
-                 qMakePair(Tipo::Semplice, u"Attenzione: il file di archivio non risulta accessibile."_s));
+            qMakePair(Tipo::Semplice, u"Attenzione: il file di archivio non risulta accessibile."_s));
         QCOMPARE(Testo(r, u"lblTotCosti"_s), u"0"_s);
         QCOMPARE(Testo(r, u"lblTrovate"_s), u"0 lavori svolti"_s);
     }
 
     void findRemembersItsTextAcrossWindows()
     {
-        Registra({Voce(u"01/03/2025"_s, u"Marciapiede"_s, u"1"_s), Voce(u"02/03/2025"_s, u"Intonaco"_s, u"1"_s),
-                  Voce(u"03/03/2025"_s, u"Pulizia"_s, u"1"_s), Voce(u"04/03/2025"_s, u"Smontaggio MARMI"_s, u"1"_s),
-                  Voce(u"05/03/2025"_s, u"Pittura"_s, u"1"_s)});
+        Registra({Voce(u"01/03/2025"_s, u"Marciapiede"_s, u"1"_s),
+            Voce(u"02/03/2025"_s, u"Intonaco"_s, u"1"_s), Voce(u"03/03/2025"_s, u"Pulizia"_s, u"1"_s),
+            Voce(u"04/03/2025"_s, u"Smontaggio MARMI"_s, u"1"_s),
+            Voce(u"05/03/2025"_s, u"Pittura"_s, u"1"_s)});
         {
             TfrmRiepStraordinari r;
             r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
@@ -224,7 +226,8 @@ private slots:
 
     void enterAndEscapeDoNothing()
     {
-        Registra({Voce(u"01/03/2025"_s, u"Marciapiede"_s, u"1"_s), Voce(u"02/03/2025"_s, u"Intonaco"_s, u"1"_s)});
+        Registra(
+            {Voce(u"01/03/2025"_s, u"Marciapiede"_s, u"1"_s), Voce(u"02/03/2025"_s, u"Intonaco"_s, u"1"_s)});
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         Mostra(r);
