@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <map>
@@ -351,11 +352,20 @@ public:
         for (const Run &r : runs) {
             if (r.aggregate_name == "median")
                 mediane[r.run_name.function_name] = r.GetAdjustedRealTime();
+            else if (r.aggregate_name == "min")
+                minimi[r.run_name.function_name] = r.GetAdjustedRealTime();
         }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> mediane;
+    std::map<std::string, double> minimi;
 };
+
+// The machine is shared: the fastest repetition is the one least disturbed by other work.
+double Minimo(const std::vector<double> &v)
+{
+    return *std::min_element(v.begin(), v.end());
+}
 
 } // namespace
 
@@ -384,42 +394,42 @@ int main(int argc, char **argv)
                 double(t.elapsed()) / 1e3);
     std::fflush(stdout);
 
-    constexpr int ripetizioni = 5;
-    benchmark::RegisterBenchmark("a_lettura_archivio", LetturaArchivio)
-        ->Unit(benchmark::kMillisecond)->Repetitions(ripetizioni)->ReportAggregatesOnly(true);
+    constexpr int ripetizioni = 7;
     benchmark::RegisterBenchmark("a2_lettura_in_sequenza", LetturaInSequenza)
-        ->Unit(benchmark::kMillisecond)->Repetitions(ripetizioni)->ReportAggregatesOnly(true);
+        ->Unit(benchmark::kMillisecond)->Repetitions(ripetizioni)->ComputeStatistics("min", Minimo)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("b0_cerca_schede_due_filtri", CercaSenzaSchermo, true)
-        ->Unit(benchmark::kMillisecond)->Repetitions(ripetizioni)->ReportAggregatesOnly(true);
+        ->Unit(benchmark::kMillisecond)->Repetitions(ripetizioni)->ComputeStatistics("min", Minimo)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("c0_cerca_schede_senza_filtri", CercaSenzaSchermo, false)
-        ->Unit(benchmark::kMillisecond)->Repetitions(ripetizioni)->ReportAggregatesOnly(true);
+        ->Unit(benchmark::kMillisecond)->Repetitions(ripetizioni)->ComputeStatistics("min", Minimo)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("b_ricerca_due_filtri", RicercaSchermo, true)
-        ->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(ripetizioni)->ReportAggregatesOnly(true);
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(ripetizioni)->ComputeStatistics("min", Minimo)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("c_ricerca_senza_filtri", RicercaSchermo, false)
-        ->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(ripetizioni)->ReportAggregatesOnly(true);
+        ->Unit(benchmark::kMillisecond)->UseManualTime()->Repetitions(ripetizioni)->ComputeStatistics("min", Minimo)->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("d_sqlite_due_filtri", RicercaSqlite)
-        ->Unit(benchmark::kMillisecond)->Repetitions(ripetizioni)->ReportAggregatesOnly(true);
+        ->Unit(benchmark::kMillisecond)->Repetitions(ripetizioni)->ComputeStatistics("min", Minimo)->ReportAggregatesOnly(true);
+
+    // Last: its fresh 336 MB buffers would disturb whatever runs after it.
+    benchmark::RegisterBenchmark("a_lettura_archivio", LetturaArchivio)
+        ->Unit(benchmark::kMillisecond)->Repetitions(ripetizioni)->ComputeStatistics("min", Minimo)->ReportAggregatesOnly(true);
 
     Registro registro;
     benchmark::RunSpecifiedBenchmarks(&registro);
     benchmark::Shutdown();
     sqlite3_close(g_db);
 
-    const auto &m = registro.mediane;
-    const auto tempo = [&](const char *nome) {
-        const auto it = m.find(nome);
-        return it == m.end() ? 0.0 : it->second;
-    };
-    const double a2 = tempo("a2_lettura_in_sequenza");
-    const double a = tempo("a_lettura_archivio"), b = tempo("b_ricerca_due_filtri"),
-                 c = tempo("c_ricerca_senza_filtri"), d = tempo("d_sqlite_due_filtri");
-    if (a > 0 && b > 0 && c > 0 && d > 0) {
-        std::printf("\nMedians (ms): a %.1f  b %.1f  c %.1f  d %.1f\n", a, b, c, d);
-        std::printf("b/a = %.2f (goal <= 3)\n", b / a);
-        std::printf("c/a = %.2f (goal <= 5)\n", c / a);
-        std::printf("b/d = %.2f (goal < 1)\n", b / d);
-        if (a2 > 0)
-            std::printf("Against the sequential pass a2 = %.1f ms: b/a2 = %.2f, c/a2 = %.2f\n", a2, b / a2, c / a2);
+    for (const auto &[titolo, m] : {std::pair{"Medians", registro.mediane}, std::pair{"Fastest repetitions", registro.minimi}}) {
+        const auto tempo = [&](const char *nome) {
+            const auto it = m.find(nome);
+            return it == m.end() ? 0.0 : it->second;
+        };
+        const double a = tempo("a_lettura_archivio"), a2 = tempo("a2_lettura_in_sequenza"),
+                     b = tempo("b_ricerca_due_filtri"), c = tempo("c_ricerca_senza_filtri"),
+                     d = tempo("d_sqlite_due_filtri");
+        if (a <= 0 || a2 <= 0 || b <= 0 || c <= 0 || d <= 0)
+            continue;
+        std::printf("\n%s (ms): a %.1f  a2 %.1f  b %.1f  c %.1f  d %.1f\n", titolo, a, a2, b, c, d);
+        std::printf("  b/a = %.2f (goal <= 3)   c/a = %.2f (goal <= 5)   b/d = %.2f (goal < 1)\n", b / a, c / a, b / d);
+        std::printf("  against the sequential pass a2: b/a2 = %.2f   c/a2 = %.2f\n", b / a2, c / a2);
     }
     return 0;
 }

@@ -98,7 +98,7 @@ void TfrmTrovaDipendenti::showEvent(QShowEvent *event)
     if (m_modello->rowCount() > 0)
         m_ui->lstRecords->setCurrentIndex(m_modello->index(0));
     m_ui->txtTrova->clear();
-    if (m_ui->panAvvio->isVisible())
+    if (!m_ui->panAvvio->isHidden())
         m_ui->txtDipendente->setFocus();
 }
 
