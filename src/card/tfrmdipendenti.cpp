@@ -6,7 +6,10 @@
 #include "app/tmisc.h"
 #include "archive/archiviodipendenti.h"
 #include "card/fotoscheda.h"
+#include "checks/apricontrolli.h"
 #include "common/testo.h"
+#include "register/aperturaregistro.h"
+#include "register/tfrmlavori_svolti.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
@@ -86,6 +89,10 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->cmdUltimo, &QToolButton::clicked, this, &TfrmDipendenti::cmdUltimoClick);
     connect(m_ui->btnEmail, &QToolButton::clicked, this, &TfrmDipendenti::btnEmailClick);
     connect(m_ui->btnFocus, &QPushButton::clicked, this, &TfrmDipendenti::btnFocusClick);
+    connect(m_ui->btnLavori, &QToolButton::clicked, this, &TfrmDipendenti::btnLavoriClick);
+    connect(m_ui->btnCodFisc, &QToolButton::clicked, this, &TfrmDipendenti::btnCodFiscClick);
+    connect(m_ui->btnIban, &QToolButton::clicked, this, &TfrmDipendenti::btnIbanClick);
+    connect(m_ui->btnPartitaIva, &QToolButton::clicked, this, &TfrmDipendenti::btnPartitaIvaClick);
 
     const qreal rapporto = devicePixelRatioF();
     const std::pair<QToolButton *, QString> figure[] = {
@@ -438,6 +445,41 @@ bool TfrmDipendenti::FiltraTasto(QLineEdit *campo, int indice, QEvent *event)
     const bool cifra = testo.size() == 1 && testo.at(0) >= u'0' && testo.at(0) <= u'9'
                        && !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     return !cifra;
+}
+
+// ---- screens opened from the card ---------------------------------------------------------
+
+void TfrmDipendenti::btnLavoriClick()
+{
+    const QString nome = Trim(m_ui->txtDipendente->text());
+    const QString codiceFiscale = Trim(m_ui->txtCodFisc->text());
+    const EsitoAperturaRegistro esito = ControllaAperturaRegistro(Posizione(), nome, codiceFiscale);
+    if (esito != EsitoAperturaRegistro::Consentita) {
+        Messaggi::Avviso(this, AvvisoAperturaRegistro(esito));
+        if (esito == EsitoAperturaRegistro::NomeMancante)
+            m_ui->txtDipendente->setFocus();
+        else if (esito == EsitoAperturaRegistro::CodiceFiscaleMancante)
+            m_ui->txtCodFisc->setFocus();
+        return;
+    }
+    TfrmLavori_Svolti registro(this);
+    registro.ImpostaLavoratore(nome, codiceFiscale);
+    registro.exec();
+}
+
+void TfrmDipendenti::btnCodFiscClick()
+{
+    ApriControlloCodFisc(this, m_ui->txtCodFisc->text());
+}
+
+void TfrmDipendenti::btnIbanClick()
+{
+    ApriControlloIban(this, m_ui->txtIban->text());
+}
+
+void TfrmDipendenti::btnPartitaIvaClick()
+{
+    ApriControlloPartitaIva(this, m_ui->txtPartitaIva->text());
 }
 
 // ---- hints in the status line -------------------------------------------------------------

@@ -66,6 +66,10 @@ private:
     void cmdUltimoClick();
     void btnEmailClick();
     void btnFocusClick();
+    void btnLavoriClick();
+    void btnCodFiscClick();
+    void btnIbanClick();
+    void btnPartitaIvaClick();
 
     void PulisciScheda();
     void CaricaFotoScheda();

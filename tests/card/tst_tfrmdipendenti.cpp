@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -108,6 +109,28 @@ private:
     }
 
     QPair<Tipo, QString> Ultimo() const { return m_amb->ultimoMessaggio(); }
+
+    // Clicks a button that opens a modal screen, hands the screen to `guarda` and then leaves it
+    // with its own "Chiudi".
+    void SulloSchermoModale(const QString &pulsante, const std::function<void(QWidget *)> &guarda)
+    {
+        bool aperta = false;
+        QTimer attesa;
+        attesa.setInterval(10);
+        connect(&attesa, &QTimer::timeout, &attesa, [&] {
+            QWidget *modale = QApplication::activeModalWidget();
+            if (!modale)
+                return;
+            attesa.stop();
+            aperta = true;
+            guarda(modale);
+            QTest::mouseClick(modale->findChild<QPushButton *>(u"btnChiudi"_s), Qt::LeftButton);
+        });
+        attesa.start();
+        Clic(pulsante);
+        QVERIFY(aperta);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
 
     // Types any text key by key, accented letters included.
     static void Digita(QWidget *w, const QString &testo)
@@ -670,6 +693,111 @@ private slots:
         QCOMPARE(m_amb->aperti, QStringList{aperto});
     }
 
+    // ---- screens opened from the card ---------------------------------------------------------
+
+    // The work register opens only for a saved card with a name and a codice fiscale, checked in
+    // this order.
+    void registerRefused_data()
+    {
+        QTest::addColumn<bool>("salvata");
+        QTest::addColumn<QString>("svuota");
+        QTest::addColumn<QString>("avviso");
+        QTest::addColumn<QString>("fuoco");
+        QTest::newRow("not saved") << false << QString()
+                                   << u"Attenzione: la registrazione delle prestazioni lavorative può avvenire "
+                                      u"soltanto dopo aver salvato la scheda del lavoratore."_s
+                                   << u"txtNote"_s;
+        QTest::newRow("not saved, no name either")
+            << false << u"txtDipendente"_s
+            << u"Attenzione: la registrazione delle prestazioni lavorative può avvenire soltanto dopo aver "
+               u"salvato la scheda del lavoratore."_s
+            << u"txtNote"_s;
+        QTest::newRow("no name") << true << u"txtDipendente"_s
+                                 << u"Attenzione: per registrare le prestazioni lavorative è necessario indicare "
+                                    u"il nome del lavoratore."_s
+                                 << u"txtDipendente"_s;
+        QTest::newRow("no codice fiscale")
+            << true << u"txtCodFisc"_s
+            << u"Attenzione: per registrare le prestazioni lavorative è necessario indicare il codice fiscale "
+               u"del lavoratore."_s
+            << u"txtCodFisc"_s;
+    }
+
+    void registerRefused()
+    {
+        QFETCH(bool, salvata);
+        QFETCH(QString, svuota);
+        QFETCH(QString, avviso);
+        QFETCH(QString, fuoco);
+        Riempi(1);
+        if (salvata)
+            Clic(u"cmdPrimo"_s);
+        else
+            ScriviSchedaCompleta();
+        if (!svuota.isEmpty()) {
+            Campo(svuota)->selectAll();
+            QTest::keyClick(Campo(svuota), Qt::Key_Space); // blanks only count as empty
+        }
+        Campo(u"txtNote"_s)->setFocus();
+        Clic(u"btnLavori"_s);
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Avviso, avviso}}));
+        QCOMPARE(QApplication::focusWidget(), Campo(fuoco));
+        QVERIFY(!QFileInfo::exists(m_amb->percorso(u"Archivio_Lavori"_s)));
+    }
+
+    // The register shows the worker as the card stands on screen, saved or not.
+    void registerOpens()
+    {
+        Riempi(1);
+        Clic(u"cmdPrimo"_s);
+        QTest::keyClick(Campo(u"txtDipendente"_s), Qt::Key_End);
+        QTest::keyClicks(Campo(u"txtDipendente"_s), u" Bis"_s);
+        QString titolo;
+        SulloSchermoModale(u"btnLavori"_s, [&](QWidget *modale) {
+            QCOMPARE(modale->metaObject()->className(), "TfrmLavori_Svolti");
+            titolo = modale->findChild<QLabel *>(u"lblTitolo"_s)->text();
+        });
+        QCOMPARE(titolo, u"Registro prestazioni lavorative di Lavoratore 1 Bis"_s);
+        QVERIFY(m_amb->messaggi.isEmpty());
+    }
+
+    void checkScreens_data()
+    {
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QByteArray>("schermata");
+        QTest::addColumn<QString>("campoSchermata");
+        QTest::addColumn<QString>("mostrato");
+        QTest::newRow("codice fiscale") << u"btnCodFisc"_s << u"txtCodFisc"_s << u"rssmra80a01h501u"_s
+                                        << QByteArray("TfrmCodFisc") << u"txtCodFisc"_s << u"RSSMRA80A01H501U"_s;
+        QTest::newRow("digits in the codice fiscale field") << u"btnCodFisc"_s << u"txtCodFisc"_s
+                                                            << u"01234567890"_s << QByteArray("TfrmPartitaIva")
+                                                            << u"txtPartitaIva"_s << u"01234567890"_s;
+        QTest::newRow("iban") << u"btnIban"_s << u"txtIban"_s << u"it60x0542811101000000123456"_s
+                              << QByteArray("TfrmIban") << u"txtIban"_s << u"IT60X0542811101000000123456"_s;
+        QTest::newRow("partita iva") << u"btnPartitaIva"_s << u"txtPartitaIva"_s << u"01234567890"_s
+                                     << QByteArray("TfrmPartitaIva") << u"txtPartitaIva"_s << u"01234567890"_s;
+    }
+
+    // Each check button opens its screen with the card's field as it stands, saved or not.
+    void checkScreens()
+    {
+        QFETCH(QString, pulsante);
+        QFETCH(QString, campo);
+        QFETCH(QString, digitato);
+        QFETCH(QByteArray, schermata);
+        QFETCH(QString, campoSchermata);
+        QFETCH(QString, mostrato);
+        QTest::keyClicks(Campo(campo), digitato);
+        QString visto;
+        SulloSchermoModale(pulsante, [&](QWidget *modale) {
+            QCOMPARE(QByteArray(modale->metaObject()->className()), schermata);
+            visto = modale->findChild<QLineEdit *>(campoSchermata)->text();
+        });
+        QCOMPARE(visto, mostrato);
+    }
+
     // ---- hints ------------------------------------------------------------------------------
 
     void hints_data()
@@ -699,11 +827,11 @@ private slots:
         riga("btnSalvaFoto", u"Salva la foto su disco."_s, false);
         riga("btnCancFoto", u"Cancella la foto."_s, false);
         riga("btnZoomFoto", u"Visualizza la foto nelle sue dimensioni reali."_s, false);
-        riga("btnCodFisc", u"Controlla il codice fiscale."_s, false);
-        riga("btnPartitaIva", u"Controlla il numero di partita IVA."_s, false);
-        riga("btnIban", u"Controlla l'IBAN."_s, false);
+        riga("btnCodFisc", u"Controlla il codice fiscale."_s, true);
+        riga("btnPartitaIva", u"Controlla il numero di partita IVA."_s, true);
+        riga("btnIban", u"Controlla l'IBAN."_s, true);
         riga("btnEmail", u"Invia una e-mail all'indirizzo indicato."_s, true);
-        riga("btnLavori", u"Registra le prestazioni svolte dal lavoratore."_s, false);
+        riga("btnLavori", u"Registra le prestazioni svolte dal lavoratore."_s, true);
     }
 
     // Each button, enabled or still waiting for its screen, writes its hint when the mouse enters
