@@ -9,6 +9,7 @@
 #include "common/testo.h"
 #include "register/aperturaregistro.h"
 #include "register/tfrmlavori_svolti.h"
+#include "search/tfrmtrovadipendenti.h"
 #include "ui_tfrmdipendenti.h"
 
 #include <QCloseEvent>
@@ -88,6 +89,7 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->btnEmail, &QToolButton::clicked, this, &TfrmDipendenti::btnEmailClick);
     connect(m_ui->btnFocus, &QPushButton::clicked, this, &TfrmDipendenti::btnFocusClick);
     connect(m_ui->btnLavori, &QToolButton::clicked, this, &TfrmDipendenti::btnLavoriClick);
+    connect(m_ui->cmdTrova, &QToolButton::clicked, this, &TfrmDipendenti::cmdTrovaClick);
     connect(m_ui->btnCodFisc, &QToolButton::clicked, this, &TfrmDipendenti::btnCodFiscClick);
     connect(m_ui->btnIban, &QToolButton::clicked, this, &TfrmDipendenti::btnIbanClick);
     connect(m_ui->btnPartitaIva, &QToolButton::clicked, this, &TfrmDipendenti::btnPartitaIvaClick);
@@ -477,6 +479,14 @@ void TfrmDipendenti::btnLavoriClick()
     TfrmLavori_Svolti registro(this);
     registro.ImpostaLavoratore(nome, codiceFiscale);
     registro.exec();
+}
+
+void TfrmDipendenti::cmdTrovaClick()
+{
+    TfrmTrovaDipendenti trova(this);
+    trova.ImpostaMarcatore(TfrmTrovaDipendenti::MarcatoreDipendenti());
+    connect(&trova, &TfrmTrovaDipendenti::schedaScelta, this, &TfrmDipendenti::MostraScheda);
+    trova.exec();
 }
 
 void TfrmDipendenti::btnCodFiscClick()

@@ -66,6 +66,7 @@ private:
     void btnEmailClick();
     void btnFocusClick();
     void btnLavoriClick();
+    void cmdTrovaClick();
     void btnCodFiscClick();
     void btnIbanClick();
     void btnPartitaIvaClick();

@@ -3,6 +3,7 @@
 #include "card/tfrmdipendenti.h"
 #include "support/ambiente.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -747,6 +748,43 @@ private slots:
         QVERIFY(!QFileInfo::exists(m_amb->percorso(u"Archivio_Lavori"_s)));
     }
 
+    // "Trova" opens the search for the card; opening a result puts that record, its position and
+    // its attachments on the card.
+    void searchPutsTheChosenCardOnTheCard()
+    {
+        Riempi(3);
+        QString marcatore;
+        bool aperta = false;
+        QTimer attesa;
+        attesa.setInterval(10);
+        connect(&attesa, &QTimer::timeout, &attesa, [&] {
+            QWidget *modale = QApplication::activeModalWidget();
+            if (!modale)
+                return;
+            attesa.stop();
+            aperta = true;
+            QCOMPARE(modale->metaObject()->className(), "TfrmTrovaDipendenti");
+            marcatore = modale->findChild<QLabel *>(u"lblMemory"_s)->text();
+            QTest::keyClicks(modale->findChild<QLineEdit *>(u"txtDipendente"_s), u"lavoratore 2"_s);
+            QTest::mouseClick(modale->findChild<QPushButton *>(u"btnCerca"_s), Qt::LeftButton);
+            auto *lista = modale->findChild<QAbstractItemView *>(u"lstRecords"_s);
+            QCOMPARE(lista->model()->rowCount(), 1);
+            QCoreApplication::processEvents();
+            const QPoint punto = lista->visualRect(lista->model()->index(0, 0)).center();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, punto);
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, punto);
+        });
+        attesa.start();
+        Clic(u"cmdTrova"_s);
+        QVERIFY(aperta);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(marcatore, u"dipendenti"_s);
+        QCOMPARE(Etichetta(u"lblPosizione"_s), u"2"_s);
+        QCOMPARE(Campo(u"txtDipendente"_s)->text(), u"Lavoratore 2"_s);
+        QCOMPARE(m_card->Scheda(), Lavoratore(2));
+        QVERIFY(m_amb->messaggi.isEmpty());
+    }
+
     // The register shows the worker as the card stands on screen, saved or not.
     void registerOpens()
     {
@@ -817,7 +855,7 @@ private slots:
             u"Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti."_s,
             true);
         riga("cmdSalva", u"Salva la scheda in archivio."_s, true);
-        riga("cmdTrova", u"Trova una scheda in archivio."_s, false);
+        riga("cmdTrova", u"Trova una scheda in archivio."_s, true);
         riga("cmdFile", u"Allega file alla scheda."_s, false);
         riga("cmdStampa", u"Stampa la scheda."_s, false);
         riga("cmdAnteprima", u"Visualizza l'anteprima di stampa della scheda."_s, false);
