@@ -33,7 +33,8 @@ private:
 
 void Installa()
 {
-    QCoreApplication::instance()->installEventFilter(new UscitaAllaPrimaFinestra(QCoreApplication::instance()));
+    QCoreApplication::instance()->installEventFilter(
+        new UscitaAllaPrimaFinestra(QCoreApplication::instance()));
 }
 
 } // namespace

@@ -15,7 +15,7 @@ int main(int argc, char *argv[])
 
     QTranslator qtItaliano;
     if (qtItaliano.load(QLocale(QLocale::Italian, QLocale::Italy), u"qtbase"_s, u"_"_s,
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtItaliano);
     ImpostaFormati();
 

@@ -2,7 +2,6 @@
 
 #include <QImage>
 #include <QString>
-
 #include <optional>
 
 // The photo file of each position in the archive: "Scheda_Dipendente_<position>.jpg" in the folder

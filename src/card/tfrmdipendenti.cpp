@@ -1,21 +1,24 @@
 #include "card/tfrmdipendenti.h"
-#include "ui_tfrmdipendenti.h"
 
 #include "app/formati.h"
 #include "app/messaggi.h"
 #include "app/tmisc.h"
 #include "archive/archiviodipendenti.h"
 #include "card/fotoscheda.h"
+#include "checks/apricontrolli.h"
 #include "common/testo.h"
+#include "register/aperturaregistro.h"
+#include "register/tfrmlavori_svolti.h"
+#include "search/tfrmtrovadipendenti.h"
+#include "ui_tfrmdipendenti.h"
 
 #include <QCloseEvent>
 #include <QEnterEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QShowEvent>
-
+#include <QSvgRenderer>
 #include <algorithm>
 #include <utility>
 
@@ -55,15 +58,14 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     m_ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
 
-    m_campi = {m_ui->txtDipendente, m_ui->txtSesso,      m_ui->txtDataNasc,     m_ui->txtCittadinanza,
-               m_ui->txtLuogoNasc,  m_ui->txtIndirizzo,  m_ui->txtCitta,        m_ui->txtCap,
-               m_ui->txtNazione,    m_ui->txtCodFisc,    m_ui->txtCivile,       m_ui->txtPartitaIva,
-               m_ui->txtStudio,     m_ui->txtLingue,     m_ui->txtEmail,        m_ui->txtTel,
-               m_ui->txtCel,        m_ui->txtQualifica,  m_ui->txtReparto,      m_ui->txtDisponibilita,
-               m_ui->txtMansioni,   m_ui->txtIban,       m_ui->txtDataAss,      m_ui->txtRetribuzione,
-               m_ui->txtNote};
-    m_allegati = {m_ui->lblFile01, m_ui->lblFile02, m_ui->lblFile03,
-                  m_ui->lblDesc01, m_ui->lblDesc02, m_ui->lblDesc03};
+    m_campi
+        = {m_ui->txtDipendente, m_ui->txtSesso, m_ui->txtDataNasc, m_ui->txtCittadinanza, m_ui->txtLuogoNasc,
+            m_ui->txtIndirizzo, m_ui->txtCitta, m_ui->txtCap, m_ui->txtNazione, m_ui->txtCodFisc,
+            m_ui->txtCivile, m_ui->txtPartitaIva, m_ui->txtStudio, m_ui->txtLingue, m_ui->txtEmail,
+            m_ui->txtTel, m_ui->txtCel, m_ui->txtQualifica, m_ui->txtReparto, m_ui->txtDisponibilita,
+            m_ui->txtMansioni, m_ui->txtIban, m_ui->txtDataAss, m_ui->txtRetribuzione, m_ui->txtNote};
+    m_allegati = {
+        m_ui->lblFile01, m_ui->lblFile02, m_ui->lblFile03, m_ui->lblDesc01, m_ui->lblDesc02, m_ui->lblDesc03};
 
     // Each field's length limit is its capacity in the record.
     const auto &capacita = TSchedaDipendente::Campi();
@@ -86,21 +88,38 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->cmdUltimo, &QToolButton::clicked, this, &TfrmDipendenti::cmdUltimoClick);
     connect(m_ui->btnEmail, &QToolButton::clicked, this, &TfrmDipendenti::btnEmailClick);
     connect(m_ui->btnFocus, &QPushButton::clicked, this, &TfrmDipendenti::btnFocusClick);
+    connect(m_ui->btnLavori, &QToolButton::clicked, this, &TfrmDipendenti::btnLavoriClick);
+    connect(m_ui->cmdTrova, &QToolButton::clicked, this, &TfrmDipendenti::cmdTrovaClick);
+    connect(m_ui->btnCodFisc, &QToolButton::clicked, this, &TfrmDipendenti::btnCodFiscClick);
+    connect(m_ui->btnIban, &QToolButton::clicked, this, &TfrmDipendenti::btnIbanClick);
+    connect(m_ui->btnPartitaIva, &QToolButton::clicked, this, &TfrmDipendenti::btnPartitaIvaClick);
 
     const qreal rapporto = devicePixelRatioF();
     const std::pair<QToolButton *, QString> figure[] = {
-        {m_ui->cmdNuovo, u"nuovo"_s},           {m_ui->cmdDuplica, u"duplica"_s},
-        {m_ui->cmdSalva, u"salva"_s},           {m_ui->cmdTrova, u"trova"_s},
-        {m_ui->cmdFile, u"file"_s},             {m_ui->cmdAnteprima, u"anteprima"_s},
-        {m_ui->cmdStampa, u"stampa"_s},         {m_ui->cmdPrimo, u"primo"_s},
-        {m_ui->cmdIndietro, u"indietro"_s},     {m_ui->cmdAvanti, u"avanti"_s},
-        {m_ui->cmdUltimo, u"ultimo"_s},         {m_ui->cmdSlideshow, u"slideshow"_s},
-        {m_ui->cmdGuida, u"guida"_s},           {m_ui->cmdEsci, u"esci"_s},
-        {m_ui->btnCaricaFoto, u"caricafoto"_s}, {m_ui->btnWebcam, u"webcam"_s},
-        {m_ui->btnSalvaFoto, u"salvafoto"_s},   {m_ui->btnCancFoto, u"cancfoto"_s},
-        {m_ui->btnZoomFoto, u"zoomfoto"_s},     {m_ui->btnCodFisc, u"controlla"_s},
-        {m_ui->btnPartitaIva, u"controlla"_s},  {m_ui->btnIban, u"controlla"_s},
-        {m_ui->btnEmail, u"email"_s},           {m_ui->btnLavori, u"lavori"_s},
+        {m_ui->cmdNuovo, u"nuovo"_s},
+        {m_ui->cmdDuplica, u"duplica"_s},
+        {m_ui->cmdSalva, u"salva"_s},
+        {m_ui->cmdTrova, u"trova"_s},
+        {m_ui->cmdFile, u"file"_s},
+        {m_ui->cmdAnteprima, u"anteprima"_s},
+        {m_ui->cmdStampa, u"stampa"_s},
+        {m_ui->cmdPrimo, u"primo"_s},
+        {m_ui->cmdIndietro, u"indietro"_s},
+        {m_ui->cmdAvanti, u"avanti"_s},
+        {m_ui->cmdUltimo, u"ultimo"_s},
+        {m_ui->cmdSlideshow, u"slideshow"_s},
+        {m_ui->cmdGuida, u"guida"_s},
+        {m_ui->cmdEsci, u"esci"_s},
+        {m_ui->btnCaricaFoto, u"caricafoto"_s},
+        {m_ui->btnWebcam, u"webcam"_s},
+        {m_ui->btnSalvaFoto, u"salvafoto"_s},
+        {m_ui->btnCancFoto, u"cancfoto"_s},
+        {m_ui->btnZoomFoto, u"zoomfoto"_s},
+        {m_ui->btnCodFisc, u"controlla"_s},
+        {m_ui->btnPartitaIva, u"controlla"_s},
+        {m_ui->btnIban, u"controlla"_s},
+        {m_ui->btnEmail, u"email"_s},
+        {m_ui->btnLavori, u"lavori"_s},
     };
     for (const auto &[pulsante, nome] : figure)
         pulsante->setIcon(QIcon(Figura(nome, pulsante->iconSize(), rapporto)));
@@ -317,15 +336,15 @@ void TfrmDipendenti::cmdSalvaClick()
 
     const std::pair<QLineEdit *, QString> obbligatori[] = {
         {m_ui->txtDipendente,
-         u"Attenzione: per salvare la scheda è necessario indicare cognome e nome del lavoratore."_s},
+            u"Attenzione: per salvare la scheda è necessario indicare cognome e nome del lavoratore."_s},
         {m_ui->txtCodFisc,
-         u"Attenzione: per salvare la scheda è necessario indicare il codice fiscale del lavoratore."_s},
+            u"Attenzione: per salvare la scheda è necessario indicare il codice fiscale del lavoratore."_s},
         {m_ui->txtCel,
-         u"Attenzione: per salvare la scheda è necessario indicare il numero di cellulare dal lavoratore."_s},
+            u"Attenzione: per salvare la scheda è necessario indicare il numero di cellulare dal lavoratore."_s},
         {m_ui->txtQualifica,
-         u"Attenzione: per salvare la scheda è necessario indicare la qualifica dal lavoratore."_s},
+            u"Attenzione: per salvare la scheda è necessario indicare la qualifica dal lavoratore."_s},
         {m_ui->txtReparto,
-         u"Attenzione: per salvare la scheda è necessario indicare il reparto dal lavoratore."_s},
+            u"Attenzione: per salvare la scheda è necessario indicare il reparto dal lavoratore."_s},
     };
     for (const auto &[campo, avviso] : obbligatori) {
         if (Trim(campo->text()).isEmpty()) {
@@ -361,20 +380,21 @@ void TfrmDipendenti::cmdSalvaClick()
     // the placeholder.
     if (!SalvaFotoScheda()) {
         Messaggi::Avviso(this,
-                         u"Attenzione: la scheda è stata salvata in archivio, ma non è stato possibile "
-                         u"scrivere il file della foto.\n\r\n\rAccertarsi di possedere i privilegi di "
-                         u"scrittura nella cartella di installazione del programma, quindi salvare di nuovo."_s);
+            u"Attenzione: la scheda è stata salvata in archivio, ma non è stato possibile "
+            u"scrivere il file della foto.\n\r\n\rAccertarsi di possedere i privilegi di "
+            u"scrittura nella cartella di installazione del programma, quindi salvare di nuovo."_s);
     }
-    Messaggi::Informazione(
-        this, riscrittura ? u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s
-                          : u"La scheda corrente è stata inserita in archivio."_s);
+    Messaggi::Informazione(this,
+        riscrittura ? u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s
+                    : u"La scheda corrente è stata inserita in archivio."_s);
 }
 
 void TfrmDipendenti::cmdDuplicaClick()
 {
     if (Posizione().isEmpty()) {
-        Messaggi::Avviso(this, u"Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
-                               u"che questa è stata inserita in archivio."_s);
+        Messaggi::Avviso(this,
+            u"Attenzione: la duplicazione di una scheda può avvenire soltanto dopo "
+            u"che questa è stata inserita in archivio."_s);
         return;
     }
     for (QLabel *allegato : m_allegati)
@@ -382,8 +402,9 @@ void TfrmDipendenti::cmdDuplicaClick()
     m_ui->lblPosizione->clear();
     MostraSegnaposto();
     m_ui->txtDipendente->setFocus();
-    Messaggi::Informazione(this, u"E' ora possibile apportare le proprie modifiche alla scheda corrente."
-                                 u"\n\r\n\rAl termine premere Salva per inserire la scheda in archivio."_s);
+    Messaggi::Informazione(this,
+        u"E' ora possibile apportare le proprie modifiche alla scheda corrente."
+        u"\n\r\n\rAl termine premere Salva per inserire la scheda in archivio."_s);
 }
 
 // ---- field behaviour ----------------------------------------------------------------------
@@ -436,8 +457,51 @@ bool TfrmDipendenti::FiltraTasto(QLineEdit *campo, int indice, QEvent *event)
     }
     const QString testo = tasto->text();
     const bool cifra = testo.size() == 1 && testo.at(0) >= u'0' && testo.at(0) <= u'9'
-                       && !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        && !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     return !cifra;
+}
+
+// ---- screens opened from the card ---------------------------------------------------------
+
+void TfrmDipendenti::btnLavoriClick()
+{
+    const QString nome = Trim(m_ui->txtDipendente->text());
+    const QString codiceFiscale = Trim(m_ui->txtCodFisc->text());
+    const EsitoAperturaRegistro esito = ControllaAperturaRegistro(Posizione(), nome, codiceFiscale);
+    if (esito != EsitoAperturaRegistro::Consentita) {
+        Messaggi::Avviso(this, AvvisoAperturaRegistro(esito));
+        if (esito == EsitoAperturaRegistro::NomeMancante)
+            m_ui->txtDipendente->setFocus();
+        else if (esito == EsitoAperturaRegistro::CodiceFiscaleMancante)
+            m_ui->txtCodFisc->setFocus();
+        return;
+    }
+    TfrmLavori_Svolti registro(this);
+    registro.ImpostaLavoratore(nome, codiceFiscale);
+    registro.exec();
+}
+
+void TfrmDipendenti::cmdTrovaClick()
+{
+    TfrmTrovaDipendenti trova(this);
+    trova.ImpostaMarcatore(TfrmTrovaDipendenti::MarcatoreDipendenti());
+    connect(&trova, &TfrmTrovaDipendenti::schedaScelta, this, &TfrmDipendenti::MostraScheda);
+    trova.exec();
+}
+
+void TfrmDipendenti::btnCodFiscClick()
+{
+    ApriControlloCodFisc(this, m_ui->txtCodFisc->text());
+}
+
+void TfrmDipendenti::btnIbanClick()
+{
+    ApriControlloIban(this, m_ui->txtIban->text());
+}
+
+void TfrmDipendenti::btnPartitaIvaClick()
+{
+    ApriControlloPartitaIva(this, m_ui->txtPartitaIva->text());
 }
 
 // ---- hints in the status line -------------------------------------------------------------
@@ -449,20 +513,9 @@ void TfrmDipendenti::PreparaSuggerimenti()
     const auto pulsanti = m_ui->panContainer->findChildren<QToolButton *>();
     for (QToolButton *pulsante : pulsanti)
         pulsante->installEventFilter(this);
-    const QList<QWidget *> sfondo = {this,
-                                     m_ui->panContainer,
-                                     m_ui->shpContainer,
-                                     m_ui->shpNuovo,
-                                     m_ui->shpStampa,
-                                     m_ui->shpAnteprima,
-                                     m_ui->shpRecord,
-                                     m_ui->shpRiepiloghi,
-                                     m_ui->shpEsci,
-                                     m_ui->shpSezione01,
-                                     m_ui->shpSfondo,
-                                     m_ui->shpFoto,
-                                     m_ui->imgFoto,
-                                     m_ui->bkgPulsantiFoto};
+    const QList<QWidget *> sfondo = {this, m_ui->panContainer, m_ui->shpContainer, m_ui->shpNuovo,
+        m_ui->shpStampa, m_ui->shpAnteprima, m_ui->shpRecord, m_ui->shpRiepiloghi, m_ui->shpEsci,
+        m_ui->shpSezione01, m_ui->shpSfondo, m_ui->shpFoto, m_ui->imgFoto, m_ui->bkgPulsantiFoto};
     for (QWidget *w : sfondo) {
         w->setMouseTracking(true);
         w->setProperty("sfondo", true);

@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QWidget>
-
 #include <array>
 #include <memory>
 #include <optional>
@@ -66,6 +65,11 @@ private:
     void cmdUltimoClick();
     void btnEmailClick();
     void btnFocusClick();
+    void btnLavoriClick();
+    void cmdTrovaClick();
+    void btnCodFiscClick();
+    void btnIbanClick();
+    void btnPartitaIvaClick();
 
     void PulisciScheda();
     void CaricaFotoScheda();
@@ -86,8 +90,8 @@ private:
 
     std::unique_ptr<Ui::TfrmDipendenti> m_ui;
     // The 25 fields and the six hidden attachment labels, in record order.
-    std::array<QLineEdit *, NumeroCampi> m_campi{};
-    std::array<QLabel *, NumeroAllegati> m_allegati{};
+    std::array<QLineEdit *, NumeroCampi> m_campi {};
+    std::array<QLabel *, NumeroAllegati> m_allegati {};
     // The picture on the card at its own size; the photo area shows it scaled to fit.
     QImage m_foto;
 };

@@ -15,7 +15,7 @@ namespace {
 const std::array<std::uint8_t, 256> &Ranghi()
 {
     static const std::array<std::uint8_t, 256> ranghi = [] {
-        std::array<char16_t, 256> peso{};
+        std::array<char16_t, 256> peso {};
         for (int b = 0; b < 256; ++b) {
             const char c = char(b);
             char16_t u = Cp1252::Decodifica(&c, 1).at(0).unicode();
@@ -26,9 +26,10 @@ const std::array<std::uint8_t, 256> &Ranghi()
         std::array<char16_t, 256> distinti = peso;
         std::sort(distinti.begin(), distinti.end());
         const auto fine = std::unique(distinti.begin(), distinti.end());
-        std::array<std::uint8_t, 256> r{};
+        std::array<std::uint8_t, 256> r {};
         for (int b = 0; b < 256; ++b)
-            r[size_t(b)] = std::uint8_t(std::lower_bound(distinti.begin(), fine, peso[size_t(b)]) - distinti.begin());
+            r[size_t(b)]
+                = std::uint8_t(std::lower_bound(distinti.begin(), fine, peso[size_t(b)]) - distinti.begin());
         return r;
     }();
     return ranghi;

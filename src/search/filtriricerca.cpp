@@ -9,16 +9,16 @@ namespace {
 
 // Record fields tested by the filters, in filter order.
 constexpr std::array<int, FiltriRicerca::Numero> kCampi = {
-    0,  // Dipendente
-    2,  // DataNasc
-    3,  // Cittadinanza
-    4,  // LuogoNasc
-    9,  // CodFisc
+    0, // Dipendente
+    2, // DataNasc
+    3, // Cittadinanza
+    4, // LuogoNasc
+    9, // CodFisc
     19, // Disponibilita
     17, // Qualifica
     18, // Reparto
     20, // Mansioni
-    24  // Note
+    24 // Note
 };
 
 inline char MinuscolaAZ(char c)

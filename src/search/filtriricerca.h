@@ -3,7 +3,6 @@
 #include "archive/tschedadipendente.h"
 
 #include <QString>
-
 #include <array>
 #include <optional>
 #include <string>
@@ -34,7 +33,7 @@ public:
         Note
     };
 
-    FiltriRicerca() : FiltriRicerca(std::array<QString, Numero>{}) {}
+    FiltriRicerca() : FiltriRicerca(std::array<QString, Numero> {}) { }
     explicit FiltriRicerca(const std::array<QString, Numero> &testi);
 
     const QString &Testo(int filtro) const { return m_testi[size_t(filtro)]; }

@@ -4,7 +4,6 @@
 
 #include <QBrush>
 #include <QFontMetrics>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -19,7 +18,8 @@ ModelloRisultati::ModelloRisultati(QObject *parent)
 {
     m_carattere.setStyleHint(QFont::TypeWriter);
     const QFontMetrics fm(m_carattere);
-    const int larghezza = std::max(LarghezzaVoce, fm.horizontalAdvance(QString(LunghezzaMassimaRiga, u'M')) + 8);
+    const int larghezza
+        = std::max(LarghezzaVoce, fm.horizontalAdvance(QString(LunghezzaMassimaRiga, u'M')) + 8);
     m_dimensioneVoce = QSize(larghezza, fm.height() + 4);
 }
 

@@ -30,13 +30,13 @@ std::optional<SchedaRitrovata> RitrovaScheda(ArchivioDipendenti &archivio, int p
     if (posizione >= 1) {
         if (std::optional<TSchedaDipendente> scheda = archivio.LeggiScheda(posizione)) {
             if (Trim(RigaRisultato(*scheda)) == cercata)
-                return SchedaRitrovata{posizione, std::move(*scheda)};
+                return SchedaRitrovata {posizione, std::move(*scheda)};
         }
     }
 
     // The archive changed behind the search: the last record that gives the same line.
     constexpr int dimensione = TSchedaDipendente::Dimensione;
-    std::array<char, LunghezzaMassimaRiga> buffer{};
+    std::array<char, LunghezzaMassimaRiga> buffer {};
     QByteArray ultimo;
     int ultima = 0;
     const bool letto = archivio.LeggiInSequenza([&](const char *dati, int numero, int prima) {
@@ -51,5 +51,5 @@ std::optional<SchedaRitrovata> RitrovaScheda(ArchivioDipendenti &archivio, int p
     });
     if (!letto || ultima == 0)
         return std::nullopt;
-    return SchedaRitrovata{ultima, TSchedaDipendente::Decodifica(ultimo.constData())};
+    return SchedaRitrovata {ultima, TSchedaDipendente::Decodifica(ultimo.constData())};
 }

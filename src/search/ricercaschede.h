@@ -6,11 +6,10 @@
 #include "search/filtriricerca.h"
 
 #include <QString>
-
 #include <optional>
 
-// Reads the archive once, front to back (creating it empty when it is missing), and lists the line of every record
-// that satisfies the filters, in list order. Nothing when the archive cannot be created, opened or
+// Reads the archive once, front to back (creating it empty when it is missing), and lists the line of every
+// record that satisfies the filters, in list order. Nothing when the archive cannot be created, opened or
 // read; archivio.Errore() then tells why.
 std::optional<ElencoRisultati> CercaSchede(ArchivioDipendenti &archivio, const FiltriRicerca &filtri);
 
@@ -25,4 +24,5 @@ struct SchedaRitrovata
 // does not (the archive changed behind the search), every record is read again and the last one
 // whose line equals `riga` is taken. Nothing when no record gives that line or the archive cannot
 // be read.
-std::optional<SchedaRitrovata> RitrovaScheda(ArchivioDipendenti &archivio, int posizione, const QString &riga);
+std::optional<SchedaRitrovata> RitrovaScheda(
+    ArchivioDipendenti &archivio, int posizione, const QString &riga);

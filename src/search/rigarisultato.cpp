@@ -57,8 +57,9 @@ inline char16_t Maiuscola(char16_t c)
 
 QString RigaRisultato(const TSchedaDipendente &s)
 {
-    return Adatta(s.Dipendente, 26) + u"  Cel. "_s + Adatta(s.Cel, 14) + u"  Qual. "_s + Adatta(s.Qualifica, 24)
-        + u"  Rep. "_s + Adatta(s.Reparto, 24) + u"  Disp. "_s + Trim(s.Disponibilita);
+    return Adatta(s.Dipendente, 26) + u"  Cel. "_s + Adatta(s.Cel, 14) + u"  Qual. "_s
+        + Adatta(s.Qualifica, 24) + u"  Rep. "_s + Adatta(s.Reparto, 24) + u"  Disp. "_s
+        + Trim(s.Disponibilita);
 }
 
 int ScriviRigaRisultato(const char *record, char *dest)

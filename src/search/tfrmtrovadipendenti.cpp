@@ -1,7 +1,5 @@
 #include "search/tfrmtrovadipendenti.h"
 
-#include "ui_tfrmtrovadipendenti.h"
-
 #include "app/formati.h"
 #include "app/messaggi.h"
 #include "archive/archiviodipendenti.h"
@@ -10,6 +8,7 @@
 #include "search/filtriricerca.h"
 #include "search/modellorisultati.h"
 #include "search/ricercaschede.h"
+#include "ui_tfrmtrovadipendenti.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -30,18 +29,17 @@ bool TastoInvio(QEvent *event)
 
 TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
-      m_ui(std::make_unique<Ui::TfrmTrovaDipendenti>()),
-      m_modello(new ModelloRisultati(this))
+      m_ui(std::make_unique<Ui::TfrmTrovaDipendenti>()), m_modello(new ModelloRisultati(this))
 {
     m_ui->setupUi(this);
     setFixedSize(862, 560);
     ImpostaFormati();
 
-    m_filtri = {m_ui->txtDipendente, m_ui->txtDataNasc,      m_ui->txtCittadinanza, m_ui->txtLuogoNasc,
-                m_ui->txtCodFisc,    m_ui->txtDisponibilita, m_ui->txtQualifica,    m_ui->txtReparto,
-                m_ui->txtMansioni,   m_ui->txtNote};
+    m_filtri = {m_ui->txtDipendente, m_ui->txtDataNasc, m_ui->txtCittadinanza, m_ui->txtLuogoNasc,
+        m_ui->txtCodFisc, m_ui->txtDisponibilita, m_ui->txtQualifica, m_ui->txtReparto, m_ui->txtMansioni,
+        m_ui->txtNote};
     m_evidenze = {m_ui->effCampo01, m_ui->effCampo02, m_ui->effCampo09, m_ui->effCampo10, m_ui->effCampo05,
-                  m_ui->effCampo06, m_ui->effCampo07, m_ui->effCampo08, m_ui->effCampo03, m_ui->effCampo04};
+        m_ui->effCampo06, m_ui->effCampo07, m_ui->effCampo08, m_ui->effCampo03, m_ui->effCampo04};
     for (QLineEdit *filtro : m_filtri)
         filtro->installEventFilter(this);
 
@@ -98,7 +96,7 @@ void TfrmTrovaDipendenti::showEvent(QShowEvent *event)
     if (m_modello->rowCount() > 0)
         m_ui->lstRecords->setCurrentIndex(m_modello->index(0));
     m_ui->txtTrova->clear();
-    if (m_ui->panAvvio->isVisible())
+    if (!m_ui->panAvvio->isHidden())
         m_ui->txtDipendente->setFocus();
 }
 
@@ -128,7 +126,7 @@ bool TfrmTrovaDipendenti::eventFilter(QObject *watched, QEvent *event)
         m_ui->btnTrova->setFocus(Qt::OtherFocusReason);
         return true;
     } else if (watched == m_ui->lstRecords->viewport() && event->type() == QEvent::MouseButtonDblClick
-               && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         lstRecordsDblClick();
         return true;
     } else if (watched == m_ui->lstRecords && TastoInvio(event)) {
@@ -162,8 +160,8 @@ void TfrmTrovaDipendenti::btnCercaClick()
         return;
     }
     m_modello->Imposta(std::move(*elenco));
-    m_ui->lblTrovate->setText(u"Il presente riepilogo contiene "_s + QString::number(m_modello->rowCount())
-                              + u" schede"_s);
+    m_ui->lblTrovate->setText(
+        u"Il presente riepilogo contiene "_s + QString::number(m_modello->rowCount()) + u" schede"_s);
 
     m_ui->panContainer->show();
     m_ui->panAvvio->hide();
@@ -183,7 +181,8 @@ void TfrmTrovaDipendenti::btnTrovaClick()
         selezionata = m_modello->index(0);
         lista->setCurrentIndex(selezionata);
     }
-    const int trovata = TrovaInLista(RigheElenco(), selezionata.row(), m_ui->txtTrova->text(), m_ultimaRicerca);
+    const int trovata
+        = TrovaInLista(RigheElenco(), selezionata.row(), m_ui->txtTrova->text(), m_ultimaRicerca);
     if (trovata >= 0) {
         const QModelIndex indice = m_modello->index(trovata);
         lista->setCurrentIndex(indice);
@@ -201,8 +200,8 @@ void TfrmTrovaDipendenti::lstRecordsDblClick()
         const ElencoRisultati &elenco = m_modello->Elenco();
         ArchivioDipendenti archivio;
         // Any failure ends silently: the screen closes and the caller gets nothing.
-        if (std::optional<SchedaRitrovata> r =
-                RitrovaScheda(archivio, elenco.Posizione(selezionata.row()), elenco.Riga(selezionata.row()))) {
+        if (std::optional<SchedaRitrovata> r
+            = RitrovaScheda(archivio, elenco.Posizione(selezionata.row()), elenco.Riga(selezionata.row()))) {
             if (perScheda)
                 emit schedaScelta(r->posizione, r->scheda);
             else

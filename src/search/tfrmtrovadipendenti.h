@@ -4,7 +4,6 @@
 
 #include <QDialog>
 #include <QString>
-
 #include <array>
 #include <memory>
 
@@ -72,7 +71,7 @@ private:
     std::unique_ptr<Ui::TfrmTrovaDipendenti> m_ui;
     ModelloRisultati *m_modello;
     // The ten filters in counting order, each with its highlight and the field Enter moves to.
-    std::array<QLineEdit *, 10> m_filtri{};
-    std::array<QFrame *, 10> m_evidenze{};
+    std::array<QLineEdit *, 10> m_filtri {};
+    std::array<QFrame *, 10> m_evidenze {};
     QString m_ultimaRicerca;
 };

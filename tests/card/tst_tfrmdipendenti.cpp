@@ -3,6 +3,7 @@
 #include "card/tfrmdipendenti.h"
 #include "support/ambiente.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
@@ -16,7 +17,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
-
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -29,18 +30,19 @@ const QString kInserita = u"La scheda corrente è stata inserita in archivio."_s
 const QString kModificata = u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s;
 const QString kDuplicata = u"E' ora possibile apportare le proprie modifiche alla scheda corrente.\n\r\n\r"
                            u"Al termine premere Salva per inserire la scheda in archivio."_s;
-const QString kNoDuplica = u"Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è "
-                           u"stata inserita in archivio."_s;
-const QString kAccesso = u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
-                         u"possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
+const QString kNoDuplica
+    = u"Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è "
+      u"stata inserita in archivio."_s;
+const QString kAccesso
+    = u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
+      u"possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
 
 // The 25 fields in record order.
-const QStringList kCampi = {
-    u"txtDipendente"_s, u"txtSesso"_s,     u"txtDataNasc"_s,   u"txtCittadinanza"_s, u"txtLuogoNasc"_s,
-    u"txtIndirizzo"_s,  u"txtCitta"_s,     u"txtCap"_s,        u"txtNazione"_s,      u"txtCodFisc"_s,
-    u"txtCivile"_s,     u"txtPartitaIva"_s, u"txtStudio"_s,    u"txtLingue"_s,       u"txtEmail"_s,
-    u"txtTel"_s,        u"txtCel"_s,       u"txtQualifica"_s,  u"txtReparto"_s,      u"txtDisponibilita"_s,
-    u"txtMansioni"_s,   u"txtIban"_s,      u"txtDataAss"_s,    u"txtRetribuzione"_s, u"txtNote"_s};
+const QStringList kCampi = {u"txtDipendente"_s, u"txtSesso"_s, u"txtDataNasc"_s, u"txtCittadinanza"_s,
+    u"txtLuogoNasc"_s, u"txtIndirizzo"_s, u"txtCitta"_s, u"txtCap"_s, u"txtNazione"_s, u"txtCodFisc"_s,
+    u"txtCivile"_s, u"txtPartitaIva"_s, u"txtStudio"_s, u"txtLingue"_s, u"txtEmail"_s, u"txtTel"_s,
+    u"txtCel"_s, u"txtQualifica"_s, u"txtReparto"_s, u"txtDisponibilita"_s, u"txtMansioni"_s, u"txtIban"_s,
+    u"txtDataAss"_s, u"txtRetribuzione"_s, u"txtNote"_s};
 
 TSchedaDipendente Lavoratore(int n)
 {
@@ -75,7 +77,7 @@ private:
     std::unique_ptr<AmbienteProva> m_amb;
     std::unique_ptr<TfrmDipendenti> m_card;
 
-    template <typename T = QWidget>
+    template<typename T = QWidget>
     T *W(const QString &nome) const
     {
         T *w = m_card->findChild<T *>(nome);
@@ -108,6 +110,28 @@ private:
     }
 
     QPair<Tipo, QString> Ultimo() const { return m_amb->ultimoMessaggio(); }
+
+    // Clicks a button that opens a modal screen, hands the screen to `guarda` and then leaves it
+    // with its own "Chiudi".
+    void SulloSchermoModale(const QString &pulsante, const std::function<void(QWidget *)> &guarda)
+    {
+        bool aperta = false;
+        QTimer attesa;
+        attesa.setInterval(10);
+        connect(&attesa, &QTimer::timeout, &attesa, [&] {
+            QWidget *modale = QApplication::activeModalWidget();
+            if (!modale)
+                return;
+            attesa.stop();
+            aperta = true;
+            guarda(modale);
+            QTest::mouseClick(modale->findChild<QPushButton *>(u"btnChiudi"_s), Qt::LeftButton);
+        });
+        attesa.start();
+        Clic(pulsante);
+        QVERIFY(aperta);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
 
     // Types any text key by key, accented letters included.
     static void Digita(QWidget *w, const QString &testo)
@@ -142,7 +166,7 @@ private slots:
     {
         QCOMPARE(m_card->windowTitle(), u" Orvalda - Lavoratori e Prestazioni"_s);
         QCOMPARE(TfrmDipendenti().findChild<QLabel *>(u"panInfo"_s)->text(),
-                 u"Pronto per archiviare una nuova scheda..."_s);
+            u"Pronto per archiviare una nuova scheda..."_s);
         QCOMPARE(m_card->Posizione(), QString());
         QCOMPARE(m_card->Scheda(), TSchedaDipendente());
         QCOMPARE(QApplication::focusWidget(), Campo(u"txtDipendente"_s));
@@ -168,17 +192,15 @@ private slots:
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("didascalia");
         QTest::addColumn<int>("lunghezza");
-        const QStringList didascalie = {
-            u"Cognome e nome:"_s, u"Sesso:"_s,           u"Data nascita:"_s,    u"Cittadinanza:"_s,
-            u"Luogo nascita:"_s,  u"Indirizzo residenza:"_s, u"Città:"_s,       u"CAP:"_s,
-            u"Nazione:"_s,        u"Codice fiscale:"_s,  u"Stato civile:"_s,    u"Partita IVA:"_s,
-            u"Titolo di studio:"_s, u"Lingue conosciute:"_s, u"E-mail:"_s,       u"Tel. casa:"_s,
-            u"Tel. cellulare:"_s, u"Qualifica:"_s,       u"Reparto:"_s,         u"Disponibilità:"_s,
-            u"Mansioni:"_s,       u"IBAN:"_s,            u"Data assunzione:"_s, u"Retribuzione:"_s,
-            u"Note:"_s};
+        const QStringList didascalie = {u"Cognome e nome:"_s, u"Sesso:"_s, u"Data nascita:"_s,
+            u"Cittadinanza:"_s, u"Luogo nascita:"_s, u"Indirizzo residenza:"_s, u"Città:"_s, u"CAP:"_s,
+            u"Nazione:"_s, u"Codice fiscale:"_s, u"Stato civile:"_s, u"Partita IVA:"_s,
+            u"Titolo di studio:"_s, u"Lingue conosciute:"_s, u"E-mail:"_s, u"Tel. casa:"_s,
+            u"Tel. cellulare:"_s, u"Qualifica:"_s, u"Reparto:"_s, u"Disponibilità:"_s, u"Mansioni:"_s,
+            u"IBAN:"_s, u"Data assunzione:"_s, u"Retribuzione:"_s, u"Note:"_s};
         for (int i = 0; i < kCampi.size(); ++i)
-            QTest::newRow(qPrintable(kCampi[i])) << kCampi[i] << didascalie[i]
-                                                 << TSchedaDipendente::Campi()[size_t(i)].capacita;
+            QTest::newRow(qPrintable(kCampi[i]))
+                << kCampi[i] << didascalie[i] << TSchedaDipendente::Campi()[size_t(i)].capacita;
     }
 
     // Each field has its caption 18 pixels above it, as its accessible name, and takes no more
@@ -297,7 +319,7 @@ private slots:
         QFETCH(QString, pulsante);
         QVERIFY(QDir().mkdir(Archivio()));
         Clic(pulsante);
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Errore, kAccesso}}));
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Errore, kAccesso}}));
         QCOMPARE(m_card->Posizione(), QString());
     }
 
@@ -353,7 +375,7 @@ private slots:
         QCOMPARE(m_card->Posizione(), u"4"_s);
         QVERIFY(QFileInfo(FotoScheda::Cartella()).isDir());
         QCOMPARE(FotoScheda::Percorso(u" 4 "_s),
-                 QDir::toNativeSeparators(m_amb->cartella() + u"/Anagrafica/Scheda_Dipendente_4.jpg"_s));
+            QDir::toNativeSeparators(m_amb->cartella() + u"/Anagrafica/Scheda_Dipendente_4.jpg"_s));
     }
 
     // ---- new, save, duplicate ----------------------------------------------------------------
@@ -366,18 +388,18 @@ private slots:
         const QString inizio = u"Attenzione: per salvare la scheda è necessario indicare "_s;
         QTest::newRow("all empty") << QStringList() << u"txtDipendente"_s
                                    << inizio + u"cognome e nome del lavoratore."_s;
-        QTest::newRow("all but the name") << QStringList{u"txtCodFisc"_s, u"txtCel"_s, u"txtQualifica"_s,
-                                                         u"txtReparto"_s}
-                                          << u"txtDipendente"_s << inizio + u"cognome e nome del lavoratore."_s;
-        QTest::newRow("name") << QStringList{u"txtDipendente"_s} << u"txtCodFisc"_s
+        QTest::newRow("all but the name")
+            << QStringList {u"txtCodFisc"_s, u"txtCel"_s, u"txtQualifica"_s, u"txtReparto"_s}
+            << u"txtDipendente"_s << inizio + u"cognome e nome del lavoratore."_s;
+        QTest::newRow("name") << QStringList {u"txtDipendente"_s} << u"txtCodFisc"_s
                               << inizio + u"il codice fiscale del lavoratore."_s;
-        QTest::newRow("name, cf") << QStringList{u"txtDipendente"_s, u"txtCodFisc"_s} << u"txtCel"_s
+        QTest::newRow("name, cf") << QStringList {u"txtDipendente"_s, u"txtCodFisc"_s} << u"txtCel"_s
                                   << inizio + u"il numero di cellulare dal lavoratore."_s;
-        QTest::newRow("name, cf, cel") << QStringList{u"txtDipendente"_s, u"txtCodFisc"_s, u"txtCel"_s}
+        QTest::newRow("name, cf, cel") << QStringList {u"txtDipendente"_s, u"txtCodFisc"_s, u"txtCel"_s}
                                        << u"txtQualifica"_s << inizio + u"la qualifica dal lavoratore."_s;
         QTest::newRow("all but department")
-            << QStringList{u"txtDipendente"_s, u"txtCodFisc"_s, u"txtCel"_s, u"txtQualifica"_s} << u"txtReparto"_s
-            << inizio + u"il reparto dal lavoratore."_s;
+            << QStringList {u"txtDipendente"_s, u"txtCodFisc"_s, u"txtCel"_s, u"txtQualifica"_s}
+            << u"txtReparto"_s << inizio + u"il reparto dal lavoratore."_s;
     }
 
     void mandatoryFields()
@@ -395,7 +417,7 @@ private slots:
 
         Clic(u"cmdSalva"_s);
 
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Avviso, avviso}}));
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Avviso, avviso}}));
         QCOMPARE(QApplication::focusWidget(), Campo(campo));
         QCOMPARE(m_card->Scheda(), prima);
         QCOMPARE(m_card->Posizione(), QString());
@@ -408,7 +430,7 @@ private slots:
         QTest::keyClicks(Campo(u"txtNote"_s), u"prima versione"_s);
         Clic(u"cmdSalva"_s);
 
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Informazione, kInserita}}));
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Informazione, kInserita}}));
         QCOMPARE(m_card->Posizione(), u"1"_s);
         QCOMPARE(NumeroSchede(), 1);
         QCOMPARE(Letta(1), m_card->Scheda());
@@ -424,7 +446,7 @@ private slots:
         QTest::keyClicks(Campo(u"txtNote"_s), u"seconda versione"_s);
         Clic(u"cmdSalva"_s);
 
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Informazione, kModificata}}));
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Informazione, kModificata}}));
         QCOMPARE(m_card->Posizione(), u"1"_s);
         QCOMPARE(NumeroSchede(), 1);
         QCOMPARE(Letta(1).Note, u"seconda versione"_s);
@@ -463,7 +485,7 @@ private slots:
         QCOMPARE(m_card->Foto().size(), QSize(80, 60));
 
         Clic(u"cmdDuplica"_s);
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Informazione, kDuplicata}}));
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Informazione, kDuplicata}}));
         QCOMPARE(m_card->Posizione(), QString());
         QCOMPARE(QApplication::focusWidget(), Campo(u"txtDipendente"_s));
         QCOMPARE(m_card->Foto().size(), QSize(307, 394));
@@ -473,7 +495,7 @@ private slots:
 
         m_amb->messaggi.clear();
         Clic(u"cmdSalva"_s);
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Informazione, kInserita}}));
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Informazione, kInserita}}));
         QCOMPARE(m_card->Posizione(), u"2"_s);
         QCOMPARE(NumeroSchede(), 2);
         TSchedaDipendente atteso = Lavoratore(1);
@@ -491,7 +513,7 @@ private slots:
     {
         QTest::keyClicks(Campo(u"txtDipendente"_s), u"Verdi"_s);
         Clic(u"cmdDuplica"_s);
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Avviso, kNoDuplica}}));
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Avviso, kNoDuplica}}));
         QCOMPARE(Campo(u"txtDipendente"_s)->text(), u"Verdi"_s);
         QCOMPARE(m_card->Posizione(), QString());
     }
@@ -526,7 +548,7 @@ private slots:
         QVERIFY(QDir().mkdir(Archivio()));
         const TSchedaDipendente prima = m_card->Scheda();
         Clic(u"cmdSalva"_s);
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Errore, kAccesso}}));
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Errore, kAccesso}}));
         QCOMPARE(m_card->Posizione(), QString());
         QCOMPARE(m_card->Scheda(), prima);
         QVERIFY(!QFileInfo::exists(FotoScheda::Percorso(u"1"_s)));
@@ -585,14 +607,16 @@ private slots:
         QTest::addColumn<QString>("digitato");
         QTest::addColumn<QString>("risultato");
         QTest::newRow("cel digits only") << u"txtCel"_s << u"+39 333-12a4"_s << u"39333124"_s;
-        QTest::newRow("partita iva digits only") << u"txtPartitaIva"_s << u"IT 0123,4567.89"_s << u"0123456789"_s;
-        QTest::newRow("codice fiscale upper case") << u"txtCodFisc"_s << u"rssmra80a01h501u"_s << u"RSSMRA80A01H501U"_s;
+        QTest::newRow("partita iva digits only")
+            << u"txtPartitaIva"_s << u"IT 0123,4567.89"_s << u"0123456789"_s;
+        QTest::newRow("codice fiscale upper case")
+            << u"txtCodFisc"_s << u"rssmra80a01h501u"_s << u"RSSMRA80A01H501U"_s;
         QTest::newRow("codice fiscale trimmed") << u"txtCodFisc"_s << u"  rss "_s << u"RSS"_s;
         QTest::newRow("sex upper case") << u"txtSesso"_s << u" f"_s << u"F"_s;
         // A blank typed at the end goes at once, so it cannot stay between two characters either.
         QTest::newRow("iban, accents kept") << u"txtIban"_s << u"it60 xà"_s << u"IT60Xà"_s;
-        QTest::newRow("email trimmed, case kept") << u"txtEmail"_s << u" Mario.Rossi@example.com "_s
-                                                  << u"Mario.Rossi@example.com"_s;
+        QTest::newRow("email trimmed, case kept")
+            << u"txtEmail"_s << u" Mario.Rossi@example.com "_s << u"Mario.Rossi@example.com"_s;
         QTest::newRow("other fields untouched") << u"txtNote"_s << u" a b "_s << u" a b "_s;
     }
 
@@ -667,7 +691,153 @@ private slots:
         QFETCH(QString, aperto);
         QTest::keyClicks(Campo(u"txtEmail"_s), indirizzo);
         Clic(u"btnEmail"_s);
-        QCOMPARE(m_amb->aperti, QStringList{aperto});
+        QCOMPARE(m_amb->aperti, QStringList {aperto});
+    }
+
+    // ---- screens opened from the card ---------------------------------------------------------
+
+    // The work register opens only for a saved card with a name and a codice fiscale, checked in
+    // this order.
+    void registerRefused_data()
+    {
+        QTest::addColumn<bool>("salvata");
+        QTest::addColumn<QString>("svuota");
+        QTest::addColumn<QString>("avviso");
+        QTest::addColumn<QString>("fuoco");
+        QTest::newRow("not saved")
+            << false << QString()
+            << u"Attenzione: la registrazione delle prestazioni lavorative può avvenire "
+               u"soltanto dopo aver salvato la scheda del lavoratore."_s
+            << u"txtNote"_s;
+        QTest::newRow("not saved, no name either")
+            << false << u"txtDipendente"_s
+            << u"Attenzione: la registrazione delle prestazioni lavorative può avvenire soltanto dopo aver "
+               u"salvato la scheda del lavoratore."_s
+            << u"txtNote"_s;
+        QTest::newRow("no name")
+            << true << u"txtDipendente"_s
+            << u"Attenzione: per registrare le prestazioni lavorative è necessario indicare "
+               u"il nome del lavoratore."_s
+            << u"txtDipendente"_s;
+        QTest::newRow("no codice fiscale") << true << u"txtCodFisc"_s
+                                           << u"Attenzione: per registrare le prestazioni lavorative è "
+                                              u"necessario indicare il codice fiscale "
+                                              u"del lavoratore."_s
+                                           << u"txtCodFisc"_s;
+    }
+
+    void registerRefused()
+    {
+        QFETCH(bool, salvata);
+        QFETCH(QString, svuota);
+        QFETCH(QString, avviso);
+        QFETCH(QString, fuoco);
+        Riempi(1);
+        if (salvata)
+            Clic(u"cmdPrimo"_s);
+        else
+            ScriviSchedaCompleta();
+        if (!svuota.isEmpty()) {
+            Campo(svuota)->selectAll();
+            QTest::keyClick(Campo(svuota), Qt::Key_Space); // blanks only count as empty
+        }
+        Campo(u"txtNote"_s)->setFocus();
+        Clic(u"btnLavori"_s);
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Avviso, avviso}}));
+        QCOMPARE(QApplication::focusWidget(), Campo(fuoco));
+        QVERIFY(!QFileInfo::exists(m_amb->percorso(u"Archivio_Lavori"_s)));
+    }
+
+    // "Trova" opens the search for the card; opening a result puts that record, its position and
+    // its attachments on the card.
+    void searchPutsTheChosenCardOnTheCard()
+    {
+        Riempi(3);
+        QString marcatore;
+        bool aperta = false;
+        QTimer attesa;
+        attesa.setInterval(10);
+        connect(&attesa, &QTimer::timeout, &attesa, [&] {
+            QWidget *modale = QApplication::activeModalWidget();
+            if (!modale)
+                return;
+            attesa.stop();
+            aperta = true;
+            QCOMPARE(modale->metaObject()->className(), "TfrmTrovaDipendenti");
+            marcatore = modale->findChild<QLabel *>(u"lblMemory"_s)->text();
+            QTest::keyClicks(modale->findChild<QLineEdit *>(u"txtDipendente"_s), u"lavoratore 2"_s);
+            QTest::mouseClick(modale->findChild<QPushButton *>(u"btnCerca"_s), Qt::LeftButton);
+            auto *lista = modale->findChild<QAbstractItemView *>(u"lstRecords"_s);
+            QCOMPARE(lista->model()->rowCount(), 1);
+            QCoreApplication::processEvents();
+            const QPoint punto = lista->visualRect(lista->model()->index(0, 0)).center();
+            QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, punto);
+            QTest::mouseDClick(lista->viewport(), Qt::LeftButton, {}, punto);
+        });
+        attesa.start();
+        Clic(u"cmdTrova"_s);
+        QVERIFY(aperta);
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(marcatore, u"dipendenti"_s);
+        QCOMPARE(Etichetta(u"lblPosizione"_s), u"2"_s);
+        QCOMPARE(Campo(u"txtDipendente"_s)->text(), u"Lavoratore 2"_s);
+        QCOMPARE(m_card->Scheda(), Lavoratore(2));
+        QVERIFY(m_amb->messaggi.isEmpty());
+    }
+
+    // The register shows the worker as the card stands on screen, saved or not.
+    void registerOpens()
+    {
+        Riempi(1);
+        Clic(u"cmdPrimo"_s);
+        QTest::keyClick(Campo(u"txtDipendente"_s), Qt::Key_End);
+        QTest::keyClicks(Campo(u"txtDipendente"_s), u" Bis"_s);
+        QString titolo;
+        SulloSchermoModale(u"btnLavori"_s, [&](QWidget *modale) {
+            QCOMPARE(modale->metaObject()->className(), "TfrmLavori_Svolti");
+            titolo = modale->findChild<QLabel *>(u"lblTitolo"_s)->text();
+        });
+        QCOMPARE(titolo, u"Registro prestazioni lavorative di Lavoratore 1 Bis"_s);
+        QVERIFY(m_amb->messaggi.isEmpty());
+    }
+
+    void checkScreens_data()
+    {
+        QTest::addColumn<QString>("pulsante");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QByteArray>("schermata");
+        QTest::addColumn<QString>("campoSchermata");
+        QTest::addColumn<QString>("mostrato");
+        QTest::newRow("codice fiscale")
+            << u"btnCodFisc"_s << u"txtCodFisc"_s << u"rssmra80a01h501u"_s << QByteArray("TfrmCodFisc")
+            << u"txtCodFisc"_s << u"RSSMRA80A01H501U"_s;
+        QTest::newRow("digits in the codice fiscale field")
+            << u"btnCodFisc"_s << u"txtCodFisc"_s << u"01234567890"_s << QByteArray("TfrmPartitaIva")
+            << u"txtPartitaIva"_s << u"01234567890"_s;
+        QTest::newRow("iban") << u"btnIban"_s << u"txtIban"_s << u"it60x0542811101000000123456"_s
+                              << QByteArray("TfrmIban") << u"txtIban"_s << u"IT60X0542811101000000123456"_s;
+        QTest::newRow("partita iva") << u"btnPartitaIva"_s << u"txtPartitaIva"_s << u"01234567890"_s
+                                     << QByteArray("TfrmPartitaIva") << u"txtPartitaIva"_s
+                                     << u"01234567890"_s;
+    }
+
+    // Each check button opens its screen with the card's field as it stands, saved or not.
+    void checkScreens()
+    {
+        QFETCH(QString, pulsante);
+        QFETCH(QString, campo);
+        QFETCH(QString, digitato);
+        QFETCH(QByteArray, schermata);
+        QFETCH(QString, campoSchermata);
+        QFETCH(QString, mostrato);
+        QTest::keyClicks(Campo(campo), digitato);
+        QString visto;
+        SulloSchermoModale(pulsante, [&](QWidget *modale) {
+            QCOMPARE(QByteArray(modale->metaObject()->className()), schermata);
+            visto = modale->findChild<QLineEdit *>(campoSchermata)->text();
+        });
+        QCOMPARE(visto, mostrato);
     }
 
     // ---- hints ------------------------------------------------------------------------------
@@ -681,9 +851,11 @@ private slots:
             QTest::newRow(nome) << QString::fromLatin1(nome) << testo << attivo;
         };
         riga("cmdNuovo", u"Prepara la schermata per l'inserimento di una nuova scheda."_s, true);
-        riga("cmdDuplica", u"Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti."_s, true);
+        riga("cmdDuplica",
+            u"Prepara la schermata per l'inserimento di una nuova scheda duplicando i dati correnti."_s,
+            true);
         riga("cmdSalva", u"Salva la scheda in archivio."_s, true);
-        riga("cmdTrova", u"Trova una scheda in archivio."_s, false);
+        riga("cmdTrova", u"Trova una scheda in archivio."_s, true);
         riga("cmdFile", u"Allega file alla scheda."_s, false);
         riga("cmdStampa", u"Stampa la scheda."_s, false);
         riga("cmdAnteprima", u"Visualizza l'anteprima di stampa della scheda."_s, false);
@@ -699,11 +871,11 @@ private slots:
         riga("btnSalvaFoto", u"Salva la foto su disco."_s, false);
         riga("btnCancFoto", u"Cancella la foto."_s, false);
         riga("btnZoomFoto", u"Visualizza la foto nelle sue dimensioni reali."_s, false);
-        riga("btnCodFisc", u"Controlla il codice fiscale."_s, false);
-        riga("btnPartitaIva", u"Controlla il numero di partita IVA."_s, false);
-        riga("btnIban", u"Controlla l'IBAN."_s, false);
+        riga("btnCodFisc", u"Controlla il codice fiscale."_s, true);
+        riga("btnPartitaIva", u"Controlla il numero di partita IVA."_s, true);
+        riga("btnIban", u"Controlla l'IBAN."_s, true);
         riga("btnEmail", u"Invia una e-mail all'indirizzo indicato."_s, true);
-        riga("btnLavori", u"Registra le prestazioni svolte dal lavoratore."_s, false);
+        riga("btnLavori", u"Registra le prestazioni svolte dal lavoratore."_s, true);
     }
 
     // Each button, enabled or still waiting for its screen, writes its hint when the mouse enters
@@ -720,9 +892,8 @@ private slots:
         QVERIFY(!b->accessibleName().isEmpty());
 
         QWidget *contenuto = W(u"panContainer"_s);
-        const auto muovi = [&](QWidget *w, QPoint p) {
-            QTest::mouseMove(m_card.get(), w->mapTo(m_card.get(), p));
-        };
+        const auto muovi
+            = [&](QWidget *w, QPoint p) { QTest::mouseMove(m_card.get(), w->mapTo(m_card.get(), p)); };
         muovi(W(u"shpSfondo"_s), {300, 4}); // background of the field area
         QCOMPARE(Etichetta(u"panInfo"_s), QString());
         muovi(b, b->rect().center());
@@ -740,9 +911,9 @@ private slots:
     void hintEmptiedByEachBackground_data()
     {
         QTest::addColumn<QString>("sfondo");
-        for (const char *nome : {"TfrmDipendenti", "panContainer", "shpContainer", "shpNuovo", "shpStampa", "shpAnteprima",
-                                 "shpRecord", "shpRiepiloghi", "shpEsci", "shpSezione01", "shpSfondo", "shpFoto",
-                                 "imgFoto", "bkgPulsantiFoto"})
+        for (const char *nome : {"TfrmDipendenti", "panContainer", "shpContainer", "shpNuovo", "shpStampa",
+                 "shpAnteprima", "shpRecord", "shpRiepiloghi", "shpEsci", "shpSezione01", "shpSfondo",
+                 "shpFoto", "imgFoto", "bkgPulsantiFoto"})
             QTest::newRow(nome) << QString::fromLatin1(nome);
     }
 

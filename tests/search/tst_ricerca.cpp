@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <algorithm>
 #include <array>
 
@@ -20,11 +19,10 @@ namespace {
 using Membro = QString TSchedaDipendente::*;
 
 // The record field each filter tests, in filter order.
-const std::array<Membro, FiltriRicerca::Numero> kMembri = {
-    &TSchedaDipendente::Dipendente,   &TSchedaDipendente::DataNasc,  &TSchedaDipendente::Cittadinanza,
-    &TSchedaDipendente::LuogoNasc,    &TSchedaDipendente::CodFisc,   &TSchedaDipendente::Disponibilita,
-    &TSchedaDipendente::Qualifica,    &TSchedaDipendente::Reparto,   &TSchedaDipendente::Mansioni,
-    &TSchedaDipendente::Note};
+const std::array<Membro, FiltriRicerca::Numero> kMembri = {&TSchedaDipendente::Dipendente,
+    &TSchedaDipendente::DataNasc, &TSchedaDipendente::Cittadinanza, &TSchedaDipendente::LuogoNasc,
+    &TSchedaDipendente::CodFisc, &TSchedaDipendente::Disponibilita, &TSchedaDipendente::Qualifica,
+    &TSchedaDipendente::Reparto, &TSchedaDipendente::Mansioni, &TSchedaDipendente::Note};
 
 FiltriRicerca Filtro(int filtro, const QString &testo)
 {
@@ -42,7 +40,7 @@ void ScriviGrezzo(QByteArray &record, int campo, const QByteArray &byte)
 }
 
 TSchedaDipendente Lavoratore(const QString &nome, const QString &cel = {}, const QString &qualifica = {},
-                             const QString &reparto = {}, const QString &disp = {})
+    const QString &reparto = {}, const QString &disp = {})
 {
     TSchedaDipendente s;
     s.Dipendente = nome;
@@ -53,7 +51,8 @@ TSchedaDipendente Lavoratore(const QString &nome, const QString &cel = {}, const
     return s;
 }
 
-void ScriviArchivio(const QString &percorso, const QList<TSchedaDipendente> &schede, const QByteArray &coda = {})
+void ScriviArchivio(
+    const QString &percorso, const QList<TSchedaDipendente> &schede, const QByteArray &coda = {})
 {
     QFile f(percorso);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -109,10 +108,14 @@ private slots:
         QTest::newRow("false start before the match") << dip << u"aab"_s << QByteArray("AAAB") << true;
         QTest::newRow("at the very end") << dip << u"RIO"_s << QByteArray("Mario") << true;
         QTest::newRow("the whole field") << dip << u"mario"_s << QByteArray("MARIO") << true;
-        QTest::newRow("longer than the field") << dip << u"rossi mario x"_s << QByteArray("Rossi Mario") << false;
-        QTest::newRow("euro sign, a high byte") << int(FiltriRicerca::Note) << u"5 €"_s << QByteArray("paga 5 \x80/ora") << true;
-        QTest::newRow("question mark is a character") << int(FiltriRicerca::Note) << u"?"_s << QByteArray("chi?") << true;
-        QTest::newRow("outside the code page never occurs") << int(FiltriRicerca::Note) << u"ā"_s << QByteArray("a?") << false;
+        QTest::newRow("longer than the field")
+            << dip << u"rossi mario x"_s << QByteArray("Rossi Mario") << false;
+        QTest::newRow("euro sign, a high byte")
+            << int(FiltriRicerca::Note) << u"5 €"_s << QByteArray("paga 5 \x80/ora") << true;
+        QTest::newRow("question mark is a character")
+            << int(FiltriRicerca::Note) << u"?"_s << QByteArray("chi?") << true;
+        QTest::newRow("outside the code page never occurs")
+            << int(FiltriRicerca::Note) << u"ā"_s << QByteArray("a?") << false;
         QTest::newRow("empty text never scores") << dip << QString() << QByteArray("Rossi") << false;
         QTest::newRow("empty field") << dip << u"r"_s << QByteArray() << false;
     }
@@ -190,17 +193,19 @@ private slots:
         QTest::addColumn<TSchedaDipendente>("scheda");
         QTest::addColumn<QString>("riga");
 
-        QTest::newRow("fitted columns")
-            << Lavoratore(u"Rossi Mario"_s, u"3331234567"_s, u"Autista"_s, u"Trasporti"_s, u"Sabato e domenica"_s)
-            << u"Rossi Mario                 Cel. 3331234567      Qual. Autista                   Rep. Trasporti"
-               u"                 Disp. Sabato e domenica"_s;
+        QTest::newRow("fitted columns") << Lavoratore(
+            u"Rossi Mario"_s, u"3331234567"_s, u"Autista"_s, u"Trasporti"_s, u"Sabato e domenica"_s)
+                                        << u"Rossi Mario                 Cel. 3331234567      Qual. Autista  "
+                                           u"                 Rep. Trasporti"
+                                           u"                 Disp. Sabato e domenica"_s;
         QTest::newRow("30-character name cut at 26, empty mobile leaves 14 blanks")
             << Lavoratore(u"Abcdefghijklmnopqrstuvwxyz1234"_s)
             << u"Abcdefghijklmnopqrstuvwxyz"_s + u"  Cel. "_s + QString(14, u' ') + u"  Qual. "_s
-                   + QString(24, u' ') + u"  Rep. "_s + QString(24, u' ') + u"  Disp. "_s;
+                + QString(24, u' ') + u"  Rep. "_s + QString(24, u' ') + u"  Disp. "_s;
         QTest::newRow("values trimmed, long ones cut with no mark")
-            << Lavoratore(u"  Verdi Anna  "_s, u"  +39 0612345678901  "_s, u"Responsabile del magazzino centrale"_s,
-                          u"Logistica e distribuzione merci"_s, u"  Tutti i giorni  "_s)
+            << Lavoratore(u"  Verdi Anna  "_s, u"  +39 0612345678901  "_s,
+                   u"Responsabile del magazzino centrale"_s, u"Logistica e distribuzione merci"_s,
+                   u"  Tutti i giorni  "_s)
             << u"Verdi Anna                  Cel. +39 0612345678  Qual. Responsabile del magazzi  Rep. "
                u"Logistica e distribuzion  Disp. Tutti i giorni"_s;
     }
@@ -214,7 +219,8 @@ private slots:
         const QByteArray record = scheda.Codifica();
         char buffer[LunghezzaMassimaRiga];
         const int n = ScriviRigaRisultato(record.constData(), buffer);
-        QCOMPARE(Cp1252::Decodifica(buffer, n), RigaRisultato(TSchedaDipendente::Decodifica(record.constData())));
+        QCOMPARE(
+            Cp1252::Decodifica(buffer, n), RigaRisultato(TSchedaDipendente::Decodifica(record.constData())));
     }
 
     void resultLineLongestAndSpecialBytes()
@@ -238,17 +244,16 @@ private slots:
         // Case-blind for A to Z, by code for everything else.
         QVERIFY(ConfrontaRighe(u"bianchi", u"BIANCHI") == 0);
         QVERIFY(ConfrontaRighe(u"bianchi", u"Rossi") < 0);
-        QVERIFY(ConfrontaRighe(u"Zeta", u"_x") < 0);       // letters fold to capitals, '_' comes after
-        QVERIFY(ConfrontaRighe(u"Zeta", u"àlfa") < 0);     // accented letters by code
+        QVERIFY(ConfrontaRighe(u"Zeta", u"_x") < 0); // letters fold to capitals, '_' comes after
+        QVERIFY(ConfrontaRighe(u"Zeta", u"àlfa") < 0); // accented letters by code
         QVERIFY(ConfrontaRighe(u"Àlfa", u"àlfa") < 0);
-        QVERIFY(ConfrontaRighe(u"ÿ", u"€") < 0);           // U+00FF before U+20AC
-        QVERIFY(ConfrontaRighe(u"Ross", u"rossi") < 0);    // a prefix comes first
+        QVERIFY(ConfrontaRighe(u"ÿ", u"€") < 0); // U+00FF before U+20AC
+        QVERIFY(ConfrontaRighe(u"Ross", u"rossi") < 0); // a prefix comes first
         QVERIFY(ConfrontaRighe(u"Rossi ", u"Rossi") > 0);
 
-        const QStringList nomi = {u"Rossi Mario"_s, u"bianchi Luca"_s, u"€uro"_s,    u"Bianchi Luca"_s,
-                                  u"_trattino"_s,   u"àlfa"_s,         u"Rossi"_s,    u"BIANCHI LUCA"_s,
-                                  u"Zeta"_s,        u"ÿ"_s,            u"Àlfa"_s,     u"Rossi Mario"_s,
-                                  u"Bianco"_s,      u"Bianchi"_s,      u"bianchi"_s,  u"Bianchi Luca Maria Giusepp"_s};
+        const QStringList nomi = {u"Rossi Mario"_s, u"bianchi Luca"_s, u"€uro"_s, u"Bianchi Luca"_s,
+            u"_trattino"_s, u"àlfa"_s, u"Rossi"_s, u"BIANCHI LUCA"_s, u"Zeta"_s, u"ÿ"_s, u"Àlfa"_s,
+            u"Rossi Mario"_s, u"Bianco"_s, u"Bianchi"_s, u"bianchi"_s, u"Bianchi Luca Maria Giusepp"_s};
         ElencoRisultati elenco;
         QList<QPair<QString, int>> attese;
         for (int i = 0; i < nomi.size(); ++i) {
@@ -258,7 +263,7 @@ private slots:
         }
         elenco.Ordina();
         std::stable_sort(attese.begin(), attese.end(),
-                         [](const auto &a, const auto &b) { return ConfrontaRighe(a.first, b.first) < 0; });
+            [](const auto &a, const auto &b) { return ConfrontaRighe(a.first, b.first) < 0; });
         QCOMPARE(elenco.Numero(), nomi.size());
         for (int i = 0; i < elenco.Numero(); ++i) {
             QCOMPARE(elenco.Riga(i), attese.at(i).first);
@@ -266,7 +271,7 @@ private slots:
         }
         // The Bianchi lines sort together, before Rossi; equal lines are all kept in archive order.
         const QStringList righe = RigheDi(elenco);
-        QCOMPARE(PosizioniDi(elenco).mid(0, 10), (QList<int>{14, 15, 2, 4, 8, 16, 13, 7, 1, 12}));
+        QCOMPARE(PosizioniDi(elenco).mid(0, 10), (QList<int> {14, 15, 2, 4, 8, 16, 13, 7, 1, 12}));
         QCOMPARE(righe.at(0).left(7), u"Bianchi"_s);
         QCOMPARE(righe.at(1).left(7), u"bianchi"_s);
         QCOMPARE(righe.at(7).left(6), u"Rossi "_s);
@@ -288,25 +293,27 @@ private slots:
 
         // Three records and the start of a fourth: the partial one is never read.
         ScriviArchivio(percorso,
-                       {Lavoratore(u"Rossi Mario"_s, {}, u"Autista"_s), Lavoratore(u"Piros Anna"_s, {}, u"Cuoca"_s),
-                        Lavoratore(u"Mario Rossi"_s, {}, u"Autista"_s)},
-                       Lavoratore(u"Rossini"_s).Codifica().left(200));
+            {Lavoratore(u"Rossi Mario"_s, {}, u"Autista"_s), Lavoratore(u"Piros Anna"_s, {}, u"Cuoca"_s),
+                Lavoratore(u"Mario Rossi"_s, {}, u"Autista"_s)},
+            Lavoratore(u"Rossini"_s).Codifica().left(200));
         ArchivioDipendenti archivio(percorso);
         std::optional<ElencoRisultati> tutti = CercaSchede(archivio, FiltriRicerca());
         QVERIFY(tutti);
-        QCOMPARE(PosizioniDi(*tutti), (QList<int>{3, 2, 1}));
+        QCOMPARE(PosizioniDi(*tutti), (QList<int> {3, 2, 1}));
 
-        std::optional<ElencoRisultati> ros = CercaSchede(archivio, Filtro(FiltriRicerca::Dipendente, u"ros"_s));
+        std::optional<ElencoRisultati> ros
+            = CercaSchede(archivio, Filtro(FiltriRicerca::Dipendente, u"ros"_s));
         QVERIFY(ros);
-        QCOMPARE(PosizioniDi(*ros), (QList<int>{3, 2, 1}));
+        QCOMPARE(PosizioniDi(*ros), (QList<int> {3, 2, 1}));
 
         std::array<QString, FiltriRicerca::Numero> testi;
         testi[FiltriRicerca::Dipendente] = u"ROSSI"_s;
         testi[FiltriRicerca::Qualifica] = u"autista"_s;
         std::optional<ElencoRisultati> due = CercaSchede(archivio, FiltriRicerca(testi));
         QVERIFY(due);
-        QCOMPARE(due->Righe(), (QStringList{RigaRisultato(Lavoratore(u"Mario Rossi"_s, {}, u"Autista"_s)),
-                                            RigaRisultato(Lavoratore(u"Rossi Mario"_s, {}, u"Autista"_s))}));
+        QCOMPARE(due->Righe(),
+            (QStringList {RigaRisultato(Lavoratore(u"Mario Rossi"_s, {}, u"Autista"_s)),
+                RigaRisultato(Lavoratore(u"Rossi Mario"_s, {}, u"Autista"_s))}));
 
         // An archive that cannot be opened gives nothing.
         QVERIFY(QDir(dir.path()).mkdir(u"cartella.pro"_s));

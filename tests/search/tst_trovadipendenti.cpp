@@ -43,7 +43,7 @@ public:
         QVERIFY(QTest::qWaitForWindowActive(&dlg));
     }
 
-    template <typename T>
+    template<typename T>
     T *w(const char *nome)
     {
         T *p = dlg.findChild<T *>(QString::fromLatin1(nome));
@@ -119,12 +119,11 @@ private slots:
         QCOMPARE(s.w<QWidget>("panContainer")->geometry(), s.w<QWidget>("panAvvio")->geometry());
 
         // Captions of the ten filters, left column then right, each field 320 wide under its caption.
-        const QList<QPair<const char *, QString>> campi = {
-            {"txtDipendente", u"Cognome e nome:"_s},     {"txtDataNasc", u"Data di nascita (gg/mm/aaaa):"_s},
-            {"txtCittadinanza", u"Cittadinanza:"_s},     {"txtLuogoNasc", u"Luogo di nascita:"_s},
-            {"txtCodFisc", u"Codice fiscale:"_s},        {"txtDisponibilita", u"Disponibilità:"_s},
-            {"txtQualifica", u"Qualifica:"_s},           {"txtReparto", u"Reparto:"_s},
-            {"txtMansioni", u"Mansioni:"_s},             {"txtNote", u"Note:"_s}};
+        const QList<QPair<const char *, QString>> campi = {{"txtDipendente", u"Cognome e nome:"_s},
+            {"txtDataNasc", u"Data di nascita (gg/mm/aaaa):"_s}, {"txtCittadinanza", u"Cittadinanza:"_s},
+            {"txtLuogoNasc", u"Luogo di nascita:"_s}, {"txtCodFisc", u"Codice fiscale:"_s},
+            {"txtDisponibilita", u"Disponibilità:"_s}, {"txtQualifica", u"Qualifica:"_s},
+            {"txtReparto", u"Reparto:"_s}, {"txtMansioni", u"Mansioni:"_s}, {"txtNote", u"Note:"_s}};
         for (int i = 0; i < campi.size(); ++i) {
             auto *campo = s.w<QLineEdit>(campi[i].first);
             QCOMPARE(campo->width(), 320);
@@ -157,7 +156,8 @@ private slots:
         QVERIFY(s.w<QLabel>("lblMemory")->isHidden());
         QCOMPARE(s.w<QLabel>("lblMemory")->text(), u"dipendenti"_s);
         QCOMPARE(s.w<QLabel>("lblTrovate")->text(), u"Il presente riepilogo contiene 0 schede"_s);
-        QCOMPARE(s.w<QLabel>("lblRigo03")->text(), u"Fare doppio clic sulla voce in elenco per richiamare la scheda"_s);
+        QCOMPARE(s.w<QLabel>("lblRigo03")->text(),
+            u"Fare doppio clic sulla voce in elenco per richiamare la scheda"_s);
         QCOMPARE(s.lista()->size(), QSize(801, 273));
         for (const char *figura : {"imgSpiega", "imgTrova01", "imgLogo", "icoIstruzioni01", "imgLente"})
             QVERIFY(!s.w<QLabel>(figura)->pixmap().isNull());
@@ -179,12 +179,13 @@ private slots:
     {
         Schermo s;
         // Each field passes the focus on with Enter; only the focused field is highlighted.
-        const QList<QPair<const char *, const char *>> catena = {
-            {"txtDipendente", "effCampo01"}, {"txtDataNasc", "effCampo02"}, {"txtCittadinanza", "effCampo09"},
-            {"txtLuogoNasc", "effCampo10"},  {"txtCodFisc", "effCampo05"},  {"txtDisponibilita", "effCampo06"},
-            {"txtQualifica", "effCampo07"},  {"txtReparto", "effCampo08"},  {"txtMansioni", "effCampo03"},
-            {"txtNote", "effCampo04"},       {"txtDipendente", "effCampo01"}};
-        const QList<QFrame *> evidenze = s.dlg.findChildren<QFrame *>(QRegularExpression(u"^effCampo\\d\\d$"_s));
+        const QList<QPair<const char *, const char *>> catena = {{"txtDipendente", "effCampo01"},
+            {"txtDataNasc", "effCampo02"}, {"txtCittadinanza", "effCampo09"}, {"txtLuogoNasc", "effCampo10"},
+            {"txtCodFisc", "effCampo05"}, {"txtDisponibilita", "effCampo06"}, {"txtQualifica", "effCampo07"},
+            {"txtReparto", "effCampo08"}, {"txtMansioni", "effCampo03"}, {"txtNote", "effCampo04"},
+            {"txtDipendente", "effCampo01"}};
+        const QList<QFrame *> evidenze
+            = s.dlg.findChildren<QFrame *>(QRegularExpression(u"^effCampo\\d\\d$"_s));
         QCOMPARE(evidenze.size(), 10);
         for (int i = 0; i < catena.size(); ++i) {
             QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(catena[i].first));
@@ -202,7 +203,7 @@ private slots:
     void searchFlow()
     {
         Archivia({Lavoratore(u"Rossi Mario"_s, u"Autista"_s), Lavoratore(u"Piros Anna"_s, u"Cuoca"_s),
-                  Lavoratore(u"Mario Rossi"_s, u"Autista"_s), Lavoratore(u"rossini Ugo"_s, u"Cuoco"_s)});
+            Lavoratore(u"Mario Rossi"_s, u"Autista"_s), Lavoratore(u"rossini Ugo"_s, u"Cuoco"_s)});
         Schermo s;
         QTest::keyClicks(s.w<QLineEdit>("txtDipendente"), u"ROSSI"_s);
         QTest::keyClick(s.w<QLineEdit>("txtDipendente"), Qt::Key_Return);
@@ -221,10 +222,10 @@ private slots:
         QVERIFY(s.w<QWidget>("panAvvio")->isHidden());
         QVERIFY(s.w<QWidget>("panContainer")->isVisible());
         QCOMPARE(s.w<QLabel>("lblConta")->text(), u"2"_s);
-        QCOMPARE(s.righe(), (QStringList{RigaRisultato(Lavoratore(u"rossini Ugo"_s, u"Cuoco"_s))}));
+        QCOMPARE(s.righe(), (QStringList {RigaRisultato(Lavoratore(u"rossini Ugo"_s, u"Cuoco"_s))}));
         QCOMPARE(s.righe().constFirst(),
-                 u"rossini Ugo"_s.leftJustified(26) + u"  Cel. "_s + QString(14, u' ') + u"  Qual. "_s
-                     + u"Cuoco"_s.leftJustified(24) + u"  Rep. "_s + QString(24, u' ') + u"  Disp. "_s);
+            u"rossini Ugo"_s.leftJustified(26) + u"  Cel. "_s + QString(14, u' ') + u"  Qual. "_s
+                + u"Cuoco"_s.leftJustified(24) + u"  Rep. "_s + QString(24, u' ') + u"  Disp. "_s);
         QCOMPARE(s.w<QLabel>("lblTrovate")->text(), u"Il presente riepilogo contiene 1 schede"_s);
         QCOMPARE(QApplication::focusWidget(), s.w<QLineEdit>("txtTrova"));
         QVERIFY(s.w<QLineEdit>("txtTrova")->text().isEmpty());
@@ -233,12 +234,14 @@ private slots:
 
     void oneFilterOrderAndLook()
     {
-        TSchedaDipendente lungo = Lavoratore(u"Bianchi Giovanni Battista Maria"_s, u"Responsabile di magazzino"_s);
+        TSchedaDipendente lungo
+            = Lavoratore(u"Bianchi Giovanni Battista Maria"_s, u"Responsabile di magazzino"_s);
         lungo.Cel = u"+39 347 1234567"_s;
         lungo.Reparto = u"Logistica"_s;
-        lungo.Disponibilita = u"Dal lunedì al venerdì, mattina e pomeriggio; sabato solo mattina su chiamata"_s;
-        Archivia({Lavoratore(u"Rossi Mario"_s), Lavoratore(u"bianchi Luca"_s), Lavoratore(u"Mario Rossi"_s), lungo,
-                  Lavoratore(u"Piros Àngela"_s), Lavoratore(u"Nicolà Ugo"_s), Lavoratore(u"Verdi Anna"_s)});
+        lungo.Disponibilita
+            = u"Dal lunedì al venerdì, mattina e pomeriggio; sabato solo mattina su chiamata"_s;
+        Archivia({Lavoratore(u"Rossi Mario"_s), Lavoratore(u"bianchi Luca"_s), Lavoratore(u"Mario Rossi"_s),
+            lungo, Lavoratore(u"Piros Àngela"_s), Lavoratore(u"Nicolà Ugo"_s), Lavoratore(u"Verdi Anna"_s)});
         Schermo s;
         QTest::keyClicks(s.w<QLineEdit>("txtDipendente"), u"ros"_s);
         s.cerca();
@@ -254,8 +257,9 @@ private slots:
         QStringList nomi;
         for (const QString &r : tutte.righe())
             nomi.append(r.left(26).trimmed());
-        QCOMPARE(nomi, (QStringList{u"Bianchi Giovanni Battista"_s, u"bianchi Luca"_s, u"Mario Rossi"_s,
-                                    u"Nicolà Ugo"_s, u"Piros Àngela"_s, u"Rossi Mario"_s, u"Verdi Anna"_s}));
+        QCOMPARE(nomi,
+            (QStringList {u"Bianchi Giovanni Battista"_s, u"bianchi Luca"_s, u"Mario Rossi"_s,
+                u"Nicolà Ugo"_s, u"Piros Àngela"_s, u"Rossi Mario"_s, u"Verdi Anna"_s}));
         QCOMPARE(tutte.w<QLabel>("lblTrovate")->text(), u"Il presente riepilogo contiene 7 schede"_s);
         // Lines are drawn in Courier New 12, black, wide enough to scroll sideways.
         const QModelIndex primo = tutte.lista()->model()->index(0, 0);
@@ -283,14 +287,15 @@ private slots:
         QTest::mouseClick(s.w<QPushButton>("btnTrova"), Qt::LeftButton);
         QCOMPARE(m_ambiente->messaggi.size(), 1);
         QCOMPARE(m_ambiente->ultimoMessaggio().first, Messaggi::Tipo::Semplice);
-        QCOMPARE(m_ambiente->ultimoMessaggio().second, u"Ricerca non applicabile: la lista non contiene nessuna voce."_s);
+        QCOMPARE(m_ambiente->ultimoMessaggio().second,
+            u"Ricerca non applicabile: la lista non contiene nessuna voce."_s);
         QVERIFY(s.dlg.isVisible());
     }
 
     void findInList()
     {
         Archivia({Lavoratore(u"Fabbri Ugo"_s), Lavoratore(u"Esposito Marco"_s), Lavoratore(u"Abate Luca"_s),
-                  Lavoratore(u"Dini Paolo"_s), Lavoratore(u"Bassi MARIA"_s), Lavoratore(u"Conti Ugo"_s)});
+            Lavoratore(u"Dini Paolo"_s), Lavoratore(u"Bassi MARIA"_s), Lavoratore(u"Conti Ugo"_s)});
         Schermo s;
         s.cerca();
         QLineEdit *trova = s.w<QLineEdit>("txtTrova");
@@ -327,8 +332,8 @@ private slots:
         QCOMPARE(m_ambiente->messaggi.size(), 1);
         QCOMPARE(m_ambiente->ultimoMessaggio().first, Messaggi::Tipo::Semplice);
         QCOMPARE(m_ambiente->ultimoMessaggio().second,
-                 u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-                 u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s);
+            u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+            u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s);
         QVERIFY(s.w<QWidget>("panAvvio")->isVisible());
         QVERIFY(s.w<QWidget>("panContainer")->isHidden());
         QCOMPARE(s.w<QLabel>("lblTrovate")->text(), u"Il presente riepilogo contiene 0 schede"_s);
@@ -370,8 +375,8 @@ private slots:
     {
         QTest::addColumn<QString>("marcatore");
         QTest::addColumn<bool>("tastiera");
-        QTest::addColumn<int>("schede");  // schedaScelta signals expected
-        QTest::addColumn<int>("codici");  // codiceFiscaleScelto signals expected
+        QTest::addColumn<int>("schede"); // schedaScelta signals expected
+        QTest::addColumn<int>("codici"); // codiceFiscaleScelto signals expected
 
         QTest::newRow("card") << u"dipendenti"_s << false << 1 << 0;
         QTest::newRow("card, marker with blanks") << u" dipendenti "_s << false << 1 << 0;
@@ -391,7 +396,7 @@ private slots:
         TSchedaDipendente verdi = Lavoratore(u"Verdi Anna"_s, u"Cuoca"_s, u"VRDNNA90C41H501Z"_s);
         verdi.Note = u"Preferisce il turno serale"_s;
         Archivia({Lavoratore(u"Rossi Mario"_s, u"Autista"_s, u"RSSMRA80A01H501U"_s), verdi,
-                  Lavoratore(u"Bianchi Luca"_s, u"Cuoco"_s, u"BNCLCU75D12F205K"_s)});
+            Lavoratore(u"Bianchi Luca"_s, u"Cuoco"_s, u"BNCLCU75D12F205K"_s)});
         Schermo s(marcatore);
         QSignalSpy scelta(&s.dlg, &TfrmTrovaDipendenti::schedaScelta);
         QSignalSpy codice(&s.dlg, &TfrmTrovaDipendenti::codiceFiscaleScelto);
@@ -425,8 +430,9 @@ private slots:
     void equalLinesOpenTheClickedCard()
     {
         // Two cards whose lines are equal (the codice fiscale is not on the line).
-        Archivia({Lavoratore(u"Rossi Mario"_s, u"Autista"_s, u"RSSMRA80A01H501U"_s),
-                  Lavoratore(u"Bianchi Luca"_s), Lavoratore(u"Rossi Mario"_s, u"Autista"_s, u"RSSMRA85B02F205X"_s)});
+        Archivia(
+            {Lavoratore(u"Rossi Mario"_s, u"Autista"_s, u"RSSMRA80A01H501U"_s), Lavoratore(u"Bianchi Luca"_s),
+                Lavoratore(u"Rossi Mario"_s, u"Autista"_s, u"RSSMRA85B02F205X"_s)});
         for (int riga : {0, 1}) {
             Schermo s(TfrmTrovaDipendenti::MarcatoreRiepStraordinari());
             QSignalSpy codice(&s.dlg, &TfrmTrovaDipendenti::codiceFiscaleScelto);
@@ -436,7 +442,8 @@ private slots:
             QCOMPARE(s.righe().at(0), s.righe().at(1));
             s.doppioClic(riga);
             QCOMPARE(codice.size(), 1);
-            QCOMPARE(codice.first().at(0).toString(), riga == 0 ? u"RSSMRA80A01H501U"_s : u"RSSMRA85B02F205X"_s);
+            QCOMPARE(
+                codice.first().at(0).toString(), riga == 0 ? u"RSSMRA80A01H501U"_s : u"RSSMRA85B02F205X"_s);
         }
 
         // The card changed since the search: the last card with the same line is taken.
