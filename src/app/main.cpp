@@ -1,5 +1,5 @@
 #include "app/formati.h"
-#include "card/tfrmdipendenti.h"
+#include "app/schermate.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -12,6 +12,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvalda"_s);
+    // The program ends when the user leaves the launcher, not when a window happens to be the last
+    // one on the screen while the screens change places.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     QTranslator qtItaliano;
     if (qtItaliano.load(QLocale(QLocale::Italian, QLocale::Italy), u"qtbase"_s, u"_"_s,
@@ -19,9 +22,8 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtItaliano);
     ImpostaFormati();
 
-    TfrmDipendenti card;
-    // Until the launcher exists the program opens on the card, and leaving the card ends it.
-    QObject::connect(&card, &TfrmDipendenti::chiusa, &app, &QCoreApplication::quit);
-    card.showMaximized();
+    Schermate schermate;
+    QObject::connect(&schermate, &Schermate::fine, &app, &QCoreApplication::quit);
+    schermate.Avvia();
     return QApplication::exec();
 }
