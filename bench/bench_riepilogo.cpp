@@ -11,10 +11,10 @@
 #include "summary/riepilogo.h"
 #include "summary/tfrmriepstraordinari.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDate>
 #include <QFile>
-#include <QListView>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -82,7 +82,7 @@ void BM_RiepilogoSchermata(benchmark::State &state)
     schermata.resize(1016, 713);
     schermata.show(); // the first computation runs here, outside the measure
     QCoreApplication::processEvents();
-    auto *lista = schermata.findChild<QListView *>(u"lstRecords"_s);
+    auto *lista = schermata.findChild<QAbstractItemView *>(u"lstRecords"_s);
     for (auto _ : state) {
         schermata.CaricaRiepilogo();
         lista->doItemsLayout(); // the list lays its lines out, ready to draw

@@ -9,6 +9,7 @@
 
 #include <QAbstractListModel>
 #include <QFont>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLinearGradient>
 #include <QTimer>
@@ -113,10 +114,17 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
     QFont carattere(u"Courier New"_s, 12);
     carattere.setStyleHint(QFont::Monospace);
     m_righe = new ModelloRiepilogo(carattere, this);
-    m_ui->lstRecords->setFont(carattere);
-    m_ui->lstRecords->setModel(m_righe);
-    m_ui->lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_ui->lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // A one-column table drawn as a list: lines of one fixed height, so that the view lays out
+    // tens of thousands of lines at once without asking for each of them.
+    QTableView *lista = m_ui->lstRecords;
+    lista->setFont(carattere);
+    lista->setModel(m_righe);
+    lista->horizontalHeader()->hide();
+    lista->verticalHeader()->hide();
+    lista->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lista->verticalHeader()->setDefaultSectionSize(QFontMetrics(carattere).height() + 2);
+    lista->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    lista->setColumnWidth(0, 1600);
 
     connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmRiepStraordinari::btnTrovaClick);
     connect(m_ui->btnEsci, &QPushButton::clicked, this, &QWidget::close);

@@ -493,7 +493,7 @@ private slots:
         QStringList righe;
         QString trovate, totale;
         OsservatoreRiepilogo oss([&](TfrmRiepStraordinari *r) {
-            auto *lista = r->findChild<QListView *>(u"lstRecords"_s);
+            auto *lista = r->findChild<QAbstractItemView *>(u"lstRecords"_s);
             for (int i = 0; i < lista->model()->rowCount(); ++i)
                 righe.append(lista->model()->index(i, 0).data().toString());
             trovate = r->findChild<QLabel *>(u"lblTrovate"_s)->text();

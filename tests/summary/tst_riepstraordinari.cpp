@@ -3,12 +3,13 @@
 #include "support/ambiente.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTableView>
 #include <QTest>
 #include <QToolButton>
 #include <memory>
@@ -51,7 +52,7 @@ private:
 
     static QStringList Righe(TfrmRiepStraordinari &r)
     {
-        const auto *m = r.findChild<QListView *>(u"lstRecords"_s)->model();
+        const auto *m = r.findChild<QTableView *>(u"lstRecords"_s)->model();
         QStringList out;
         for (int i = 0; i < m->rowCount(); ++i)
             out.append(m->index(i, 0).data().toString());
@@ -63,7 +64,7 @@ private:
     }
     static int Selezionata(TfrmRiepStraordinari &r)
     {
-        const auto rows = r.findChild<QListView *>(u"lstRecords"_s)->selectionModel()->selectedRows();
+        const auto rows = r.findChild<QTableView *>(u"lstRecords"_s)->selectionModel()->selectedRows();
         return rows.isEmpty() ? -1 : rows.constFirst().row();
     }
     static void Trova(TfrmRiepStraordinari &r, const QString &testo)
@@ -119,9 +120,11 @@ private slots:
         QCOMPARE(Selezionata(r), -1);
         QVERIFY(m_amb->messaggi.isEmpty());
 
-        auto *lista = r.findChild<QListView *>(u"lstRecords"_s);
+        auto *lista = r.findChild<QTableView *>(u"lstRecords"_s);
         const QModelIndex prima = lista->model()->index(0, 0);
-        QCOMPARE(prima.data(Qt::SizeHintRole).toSize().width(), 1600);
+        QCOMPARE(lista->model()->columnCount(), 1);
+        QCOMPARE(lista->columnWidth(0), 1600);
+        QVERIFY(!lista->horizontalHeader()->isVisible() && !lista->verticalHeader()->isVisible());
         QCOMPARE(prima.data(Qt::FontRole).value<QFont>().family(), u"Courier New"_s);
         QCOMPARE(lista->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QCOMPARE(lista->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
@@ -210,6 +213,7 @@ private slots:
             QCOMPARE(Selezionata(r), 0); // nothing found: the selection stays
             Trova(r, u"MAR"_s);
             QCOMPARE(Selezionata(r), 0);
+            Fotografa(r, u"riepilogo_trova"_s);
             QTest::mouseClick(r.findChild<QPushButton *>(u"btnEsci"_s), Qt::LeftButton);
         }
         QCOMPARE(TfrmRiepStraordinari::TestoRicordato(), u"mar"_s);
