@@ -17,13 +17,13 @@
 
 using namespace Qt::StringLiterals;
 
-// The entry lines of a summary in a fixed-pitch font, each 1600 pixels wide so that long lines
-// scroll sideways. A line is built when the list shows it.
+// The entry lines of a summary in a fixed-pitch font, black. A line is built when the list shows
+// it, or when the find first needs them all.
 class ModelloRiepilogo : public QAbstractListModel
 {
 public:
     ModelloRiepilogo(const QFont &carattere, QObject *parent)
-        : QAbstractListModel(parent), m_carattere(carattere), m_altezza(QFontMetrics(carattere).height() + 2)
+        : QAbstractListModel(parent), m_carattere(carattere)
     {
     }
 
@@ -43,8 +43,8 @@ public:
         return *m_righe;
     }
 
-    // The list view asks for the index of every row as it lays the lines out: answer without the
-    // general checks of the base class.
+    // Views ask for the index of many rows at a time: answer without the general checks of the
+    // base class.
     QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override
     {
         if (row < 0 || row >= m_riepilogo.Trovate() || column != 0 || parent.isValid())
@@ -65,8 +65,6 @@ public:
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
             return m_righe ? m_righe->at(index.row()) : m_riepilogo.Riga(index.row());
-        case Qt::SizeHintRole:
-            return QSize(1600, m_altezza);
         case Qt::FontRole:
             return m_carattere;
         case Qt::ForegroundRole:
@@ -78,7 +76,6 @@ public:
 
 private:
     QFont m_carattere;
-    int m_altezza;
     Riepilogo m_riepilogo;
     std::optional<QStringList> m_righe;
 };
@@ -115,7 +112,8 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
     carattere.setStyleHint(QFont::Monospace);
     m_righe = new ModelloRiepilogo(carattere, this);
     // A one-column table drawn as a list: lines of one fixed height, so that the view lays out
-    // tens of thousands of lines at once without asking for each of them.
+    // tens of thousands of lines at once without asking for each of them; each line is 1600
+    // pixels wide and long lines scroll sideways.
     QTableView *lista = m_ui->lstRecords;
     lista->setFont(carattere);
     lista->setModel(m_righe);
