@@ -229,6 +229,9 @@ Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, 
         r.esito = Riepilogo::Esito::RegistroInaccessibile;
         return r;
     }
+    // The register hands its entries decoded; the summary works on their stored form. (A read of
+    // the entries' bytes as they lie in the file would spare decoding every entry and encoding it
+    // again.)
     QByteArray dati;
     dati.reserve(voci->size() * Dimensione);
     for (const RegistroLavori::Voce &v : *voci)
