@@ -7,10 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#if defined(Q_OS_UNIX)
-#include <csignal>
-#include <sys/resource.h>
-#endif
+#include "discopieno.h"
 
 using namespace Qt::StringLiterals;
 
@@ -285,17 +282,12 @@ private slots:
         const QByteArray vecchio = "; mie note\r\n[Accesso]\r\nValore=" + CodificaPassword(u"VECCHIA"_s).toLatin1() + "\r\n";
         QVERIFY(Scrivi(m_file, vecchio));
 
-        // A full disk: no file may grow past a few bytes. Works for any user, root included.
-        struct rlimit prima;
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &prima), 0);
-        struct rlimit piccolo = prima;
-        piccolo.rlim_cur = 8;
-        const auto segnale = std::signal(SIGXFSZ, SIG_IGN);
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &piccolo), 0);
-        const bool scritto = ScriviPassword(u"NUOVA"_s);
-        setrlimit(RLIMIT_FSIZE, &prima);
-        std::signal(SIGXFSZ, segnale);
-
+        bool scritto = true;
+        {
+            DiscoPieno pieno;
+            QVERIFY(pieno.attivo());
+            scritto = ScriviPassword(u"NUOVA"_s);
+        }
         QVERIFY(!scritto);
         QCOMPARE(Contenuto(m_file), vecchio);
         QCOMPARE(LeggiPassword(), std::optional<QString>(u"VECCHIA"_s));
