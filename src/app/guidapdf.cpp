@@ -30,12 +30,14 @@ bool ScriviGuidaPdf(const QString &percorso)
     QString html = uR"(<html><head><style>
 h1 { font-family: Arial; font-size: 17pt; color: #B0102C; margin-top: 6pt; margin-bottom: 10pt; }
 p { font-family: Verdana; font-size: 10.5pt; line-height: 135%; margin-bottom: 8pt; text-align: justify; }
-.titolo { font-family: Arial; font-size: 40pt; font-weight: bold; color: #1F3F66; margin-top: 150pt; }
-.sottotitolo { font-family: Verdana; font-size: 18pt; color: #4A6580; margin-bottom: 60pt; }
+.titolo { font-family: Arial; font-size: 40pt; font-weight: bold; color: #1F3F66; }
+.sottotitolo { font-family: Verdana; font-size: 18pt; color: #4A6580; margin-bottom: 300px; }
 .nota { font-family: Verdana; font-size: 11pt; color: #24364A; }
 </style></head><body>)"_s;
 
-    html += u"<p class=\"titolo\" align=\"center\">Orvalda</p>"_s
+    // The title stands a third of the way down the cover.
+    html += u"<p style=\"font-size: 120pt\">&nbsp;</p>"_s
+            u"<p class=\"titolo\" align=\"center\">Orvalda</p>"_s
             u"<p class=\"sottotitolo\" align=\"center\">Guida all'utilizzo del software</p>"_s;
     html += u"<p class=\"nota\" align=\"center\">Lavoratori a chiamata e a ore: schede, prestazioni e ore di "_s
             u"lavoro.</p>"_s;
