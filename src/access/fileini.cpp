@@ -116,7 +116,8 @@ std::optional<QByteArray> Leggi(const QByteArray &testo, const QByteArray &sezio
     const Riga &r = righe[p.rigaChiave];
     const QByteArray riga = testo.mid(r.inizio, r.fine - r.inizio);
     QByteArray valore = Spazi(riga.mid(riga.indexOf('=') + 1));
-    if (valore.size() >= 2 && (valore.front() == '"' || valore.front() == '\'') && valore.back() == valore.front())
+    const bool virgolette = valore.size() >= 2 && (valore.front() == '"' || valore.front() == '\'');
+    if (virgolette && valore.back() == valore.front())
         valore = valore.mid(1, valore.size() - 2);
     return valore;
 }

@@ -123,12 +123,13 @@ void TfrmCambiaPassword::cmdOKClick()
     // stored cut or altered and the user locked out.
     const QString daMemorizzare = MaiuscoleAZ(nuova);
     if (!PasswordMemorizzabile(daMemorizzare)) {
-        Messaggi::Semplice(this, daMemorizzare.size() > LunghezzaMassimaPassword
-                                     ? u"Attenzione: la nuova password è troppo lunga. Può contenere al massimo "
-                                       u"255 caratteri."_s
-                                     : u"Attenzione: la nuova password contiene un carattere che non può essere "
-                                       u"memorizzato, per esempio il simbolo dell'euro. Sono ammessi lettere, "
-                                       u"anche accentate come à è ì ò ù, cifre, spazi e segni di punteggiatura."_s);
+        const QString troppoLunga =
+            u"Attenzione: la nuova password è troppo lunga. Può contenere al massimo 255 caratteri."_s;
+        const QString carattere =
+            u"Attenzione: la nuova password contiene un carattere che non può essere memorizzato, per "
+            u"esempio il simbolo dell'euro. Sono ammessi lettere, anche accentate come à è ì ò ù, cifre, "
+            u"spazi e segni di punteggiatura."_s;
+        Messaggi::Semplice(this, daMemorizzare.size() > LunghezzaMassimaPassword ? troppoLunga : carattere);
         m_ui->txtPasswordNew->clear();
         m_ui->txtConferma->clear();
         m_ui->txtPasswordNew->setFocus();

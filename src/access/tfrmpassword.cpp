@@ -91,8 +91,8 @@ void TfrmPassword::cmdOKClick()
 {
     const std::optional<QString> memorizzata = LeggiPassword();
     if (!memorizzata) {
-        Messaggi::Semplice(this, u"Attenzione: si è verificato un errore durante la procedura di lettura della "
-                                 u"password. Si consiglia di reinstallare il software."_s);
+        Messaggi::Semplice(this, u"Attenzione: si è verificato un errore durante la procedura di lettura "
+                                 u"della password. Si consiglia di reinstallare il software."_s);
         return;
     }
     // The stored password is compared here and kept nowhere, not even in the hidden label.

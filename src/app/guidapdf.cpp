@@ -39,12 +39,13 @@ p { font-family: Verdana; font-size: 10.5pt; line-height: 135%; margin-bottom: 8
     html += u"<p style=\"font-size: 120pt\">&nbsp;</p>"_s
             u"<p class=\"titolo\" align=\"center\">Orvalda</p>"_s
             u"<p class=\"sottotitolo\" align=\"center\">Guida all'utilizzo del software</p>"_s;
-    html += u"<p class=\"nota\" align=\"center\">Lavoratori a chiamata e a ore: schede, prestazioni e ore di "_s
-            u"lavoro.</p>"_s;
+    html += u"<p class=\"nota\" align=\"center\">Lavoratori a chiamata e a ore: schede, prestazioni e "_s
+            u"ore di lavoro.</p>"_s;
     html += u"<p class=\"nota\" align=\"center\">Password per il primo accesso: <b>"_s
             + PasswordPrimoAccesso().toHtmlEscaped() + u"</b></p>"_s;
 
-    const ArgomentoGuida argomenti[] = {TestiGuida::Avvio(), TestiGuida::Dipendenti(), TestiGuida::Riepilogo()};
+    const ArgomentoGuida argomenti[] = {TestiGuida::Avvio(), TestiGuida::Dipendenti(),
+                                        TestiGuida::Riepilogo()};
     for (const ArgomentoGuida &a : argomenti)
         html += Sezione(a, true);
     html += u"</body></html>"_s;
@@ -56,7 +57,7 @@ p { font-family: Verdana; font-size: 10.5pt; line-height: 135%; margin-bottom: 8
         QPdfWriter pdf(&file);
         pdf.setTitle(u"Orvalda - Guida all'utilizzo del software"_s);
         pdf.setCreator(u"Orvalda"_s);
-        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
         pdf.setResolution(300);
 
         QTextDocument doc;

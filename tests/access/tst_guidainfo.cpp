@@ -86,8 +86,8 @@ private slots:
                                << u"Visualizza guida in formato PDF"_s;
         QTest::newRow("info") << u"info"_s << u" Informazioni su Orvalda"_s << QSize(473, 579)
                               << QString::fromUtf8(ORVALDA_MAIL_ADDRESS);
-        QTest::newRow("splash") << u"splash"_s << u" Orvalda - "_s + TfrmSplash::RigaCopyright() << QSize(661, 467)
-                                << QString::fromUtf8(ORVALDA_WEB_ADDRESS);
+        QTest::newRow("splash") << u"splash"_s << u" Orvalda - "_s + TfrmSplash::RigaCopyright()
+                                << QSize(661, 467) << QString::fromUtf8(ORVALDA_WEB_ADDRESS);
     }
 
     void screensAsDesigned()
@@ -135,11 +135,12 @@ private slots:
         const QString pdf = u"<pdf>"_s; // the program's folder is known only in the test
         const QString mail = u"\"mailto:"_s + QString::fromUtf8(ORVALDA_MAIL_ADDRESS) + u'"';
         const QString web = QString::fromUtf8(ORVALDA_WEB_ADDRESS);
-        for (const QByteArray &dove : {QByteArray("lnkWeb"), QByteArray("icon")}) {
-            QTest::newRow(("guida " + dove).constData()) << u"guida"_s << (dove == "icon" ? "imgPDF" : dove) << pdf;
-            QTest::newRow(("info " + dove).constData()) << u"info"_s << (dove == "icon" ? "imgEmail" : dove) << mail;
-            QTest::newRow(("splash " + dove).constData()) << u"splash"_s << (dove == "icon" ? "imgWeb" : dove) << web;
-        }
+        QTest::newRow("guida text") << u"guida"_s << QByteArray("lnkWeb") << pdf;
+        QTest::newRow("guida icon") << u"guida"_s << QByteArray("imgPDF") << pdf;
+        QTest::newRow("info text") << u"info"_s << QByteArray("lnkWeb") << mail;
+        QTest::newRow("info icon") << u"info"_s << QByteArray("imgEmail") << mail;
+        QTest::newRow("splash text") << u"splash"_s << QByteArray("lnkWeb") << web;
+        QTest::newRow("splash icon") << u"splash"_s << QByteArray("imgWeb") << web;
     }
 
     void links()
@@ -268,10 +269,13 @@ private slots:
         if (pdftotext.isEmpty())
             QSKIP("pdftotext is not installed");
         const QString testo = Esegui(pdftotext, {u"-layout"_s, pdf, u"-"_s}).simplified();
-        for (const QString &atteso :
-             {u"Guida all'utilizzo del software"_s, u"Uno sguardo a Orvalda"_s, u"App Lavoratori e Prestazioni"_s,
-              u"App Riepilogo Ore di Lavoro"_s, u"Password per il primo accesso: "_s + PasswordPrimoAccesso(),
-              u"Lo slide show mostra a tutto schermo"_s})
+        const QStringList attesi = {u"Guida all'utilizzo del software"_s,
+                                    u"Uno sguardo a Orvalda"_s,
+                                    u"App Lavoratori e Prestazioni"_s,
+                                    u"App Riepilogo Ore di Lavoro"_s,
+                                    u"Password per il primo accesso: "_s + PasswordPrimoAccesso(),
+                                    u"Lo slide show mostra a tutto schermo"_s};
+        for (const QString &atteso : attesi)
             QVERIFY2(testo.contains(atteso), qPrintable(atteso));
         const QString info = Esegui(QStandardPaths::findExecutable(u"pdfinfo"_s), {pdf});
         const QString pagine = info.section(u"Pages:"_s, 1).section(u'\n', 0, 0).trimmed();

@@ -64,7 +64,8 @@ private slots:
         QTest::addColumn<int>("addendo");
         QTest::addColumn<QString>("atteso");
         QTest::newRow("small key") << u"AB"_s << 0x1234 << 3 << 5 << u"5375"_s;
-        QTest::newRow("wrapping products") << u"Orvalda"_s << 0xBEEF << 0x9E37 << 0x79B9 << u"F180D9CC0D6FB0"_s;
+        QTest::newRow("wrapping products")
+            << u"Orvalda"_s << 0xBEEF << 0x9E37 << 0x79B9 << u"F180D9CC0D6FB0"_s;
         QTest::newRow("largest constants") << u"ÀÿZ"_s << 0xFFFF << 0xFFFF << 0xFFFF << u"3F005A"_s;
         QTest::newRow("empty") << QString() << 0x1234 << 3 << 5 << QString();
     }
@@ -198,12 +199,15 @@ private slots:
 
     void writesReadableText()
     {
+        const auto atteso = [](const QString &p) {
+            return "[Accesso]\r\nValore=" + CodificaPassword(p).toLatin1() + "\r\n";
+        };
         QVERIFY(ScriviPassword(u"PRIMA"_s));
-        QCOMPARE(Contenuto(m_file), "[Accesso]\r\nValore=" + CodificaPassword(u"PRIMA"_s).toLatin1() + "\r\n");
+        QCOMPARE(Contenuto(m_file), atteso(u"PRIMA"_s));
         QCOMPARE(LeggiPassword(), std::optional<QString>(u"PRIMA"_s));
 
         QVERIFY(ScriviPassword(u"SECONDA"_s));
-        QCOMPARE(Contenuto(m_file), "[Accesso]\r\nValore=" + CodificaPassword(u"SECONDA"_s).toLatin1() + "\r\n");
+        QCOMPARE(Contenuto(m_file), atteso(u"SECONDA"_s));
         QCOMPARE(LeggiPassword(), std::optional<QString>(u"SECONDA"_s));
 
         QVERIFY(ScriviPassword(QString()));
@@ -218,8 +222,10 @@ private slots:
         QTest::addColumn<QByteArray>("dopo");
         const QByteArray v = "Valore=@";
         QTest::newRow("value rewritten in place")
-            << QByteArray("; impostazioni\r\n[Altro]\r\nA=1\r\n\r\n[Accesso]\r\nPrima=x\r\nValore=00\r\nDopo=y\r\n[Fine]\r\nB=2")
-            << QByteArray("; impostazioni\r\n[Altro]\r\nA=1\r\n\r\n[Accesso]\r\nPrima=x\r\n" + v + "\r\nDopo=y\r\n[Fine]\r\nB=2");
+            << QByteArray("; impostazioni\r\n[Altro]\r\nA=1\r\n\r\n[Accesso]\r\nPrima=x\r\n"
+                          "Valore=00\r\nDopo=y\r\n[Fine]\r\nB=2")
+            << QByteArray("; impostazioni\r\n[Altro]\r\nA=1\r\n\r\n[Accesso]\r\nPrima=x\r\n"
+                          + v + "\r\nDopo=y\r\n[Fine]\r\nB=2");
         QTest::newRow("names in other case, blanks around")
             << QByteArray("[ accesso ]\n  VALORE = 1234  \nZ=3\n")
             << QByteArray("[ accesso ]\n" + v + "\nZ=3\n");
@@ -255,8 +261,10 @@ private slots:
         QTest::newRow("lower case, blanks around the value")
             << QByteArray("[Accesso]\r\nValore =  " + hex.toLower() + "  \r\n") << u"AB C"_s;
         QTest::newRow("quoted value") << QByteArray("[Accesso]\nValore=\"" + hex + "\"\n") << u"AB C"_s;
-        QTest::newRow("first of two keys") << QByteArray("[Accesso]\nValore=" + hex + "\nValore=ZZ\n") << u"AB C"_s;
-        QTest::newRow("odd digit after the value") << QByteArray("[Accesso]\nValore=" + hex + "F\n") << u"AB C"_s;
+        QTest::newRow("first of two keys")
+            << QByteArray("[Accesso]\nValore=" + hex + "\nValore=ZZ\n") << u"AB C"_s;
+        QTest::newRow("odd digit after the value")
+            << QByteArray("[Accesso]\nValore=" + hex + "F\n") << u"AB C"_s;
     }
 
     void readsWhatOthersWrote()
@@ -279,7 +287,8 @@ private slots:
     void failedWriteKeepsOldFile()
     {
 #if defined(Q_OS_UNIX)
-        const QByteArray vecchio = "; mie note\r\n[Accesso]\r\nValore=" + CodificaPassword(u"VECCHIA"_s).toLatin1() + "\r\n";
+        const QByteArray vecchio =
+            "; mie note\r\n[Accesso]\r\nValore=" + CodificaPassword(u"VECCHIA"_s).toLatin1() + "\r\n";
         QVERIFY(Scrivi(m_file, vecchio));
 
         bool scritto = true;

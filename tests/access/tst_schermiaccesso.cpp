@@ -22,8 +22,10 @@ const QString ErroreLettura = u"Attenzione: si è verificato un errore durante l
 const QString VecchiaErrata = u"Attenzione: vecchia password errata."_s;
 const QString NonConfermata = u"Attenzione: la nuova password non è stata confermata correttamente. "
                               u"E' necessario reinserire entrambi i valori."_s;
-const QString ErroreModifica = u"Attenzione: si è verificato un errore durante la procedura di modifica della "
-                               u"password. Si consiglia di reinstallare il software."_s;
+const QString ErroreModifica = u"Attenzione: si è verificato un errore durante la procedura di modifica "
+                               u"della password. Si consiglia di reinstallare il software."_s;
+using Registro = QList<QPair<Messaggi::Tipo, QString>>;
+
 const QString Completata = u"Modifica della password completata con successo."_s;
 
 QByteArray Contenuto(const QString &path)
@@ -256,7 +258,9 @@ private slots:
         TfrmCambiaPassword w;
         Mostra(&w);
         const QList<QPair<const char *, const char *>> giro = {
-            {"txtPasswordOld", "effPasswordOld"}, {"txtPasswordNew", "effPasswordNew"}, {"txtConferma", "effConferma"}};
+            {"txtPasswordOld", "effPasswordOld"},
+            {"txtPasswordNew", "effPasswordNew"},
+            {"txtConferma", "effConferma"}};
         for (int volta = 0; volta < 4; ++volta) {
             const auto &[campo, marca] = giro.at(volta % 3);
             auto *e = Figlio<QLineEdit>(&w, campo);
@@ -299,8 +303,8 @@ private slots:
         QTest::addColumn<QString>("svuotati"); // fields emptied, the first one gets the focus
         const QString lunga(256, u'x');
         QTest::newRow("wrong old") << u"segreta"_s << u"nuova"_s << u"nuova"_s << VecchiaErrata << u"Old"_s;
-        QTest::newRow("confirmation in other case") << u"segreto"_s << u"Nuova"_s << u"nuova"_s << NonConfermata
-                                                    << u"New Conferma"_s;
+        QTest::newRow("confirmation in other case")
+            << u"segreto"_s << u"Nuova"_s << u"nuova"_s << NonConfermata << u"New Conferma"_s;
         QTest::newRow("confirmation differs") << u" SEGRETO "_s << u"nuova"_s << u"nuova1"_s << NonConfermata
                                               << u"New Conferma"_s;
         QTest::newRow("too long")
@@ -309,9 +313,9 @@ private slots:
             << u"New Conferma"_s;
         QTest::newRow("character above 255")
             << u"segreto"_s << u"costa5€"_s << u"costa5€"_s
-            << u"Attenzione: la nuova password contiene un carattere che non può essere memorizzato, per esempio il "
-               u"simbolo dell'euro. Sono ammessi lettere, anche accentate come à è ì ò ù, cifre, spazi e segni di "
-               u"punteggiatura."_s
+            << u"Attenzione: la nuova password contiene un carattere che non può essere memorizzato, per "
+               u"esempio il simbolo dell'euro. Sono ammessi lettere, anche accentate come à è ì ò ù, cifre, "
+               u"spazi e segni di punteggiatura."_s
             << u"New Conferma"_s;
     }
 
@@ -332,7 +336,7 @@ private slots:
         Figlio<QLineEdit>(&w, "txtConferma")->setText(conferma);
         QTest::mouseClick(Figlio<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
 
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Messaggi::Tipo, QString>>{{Messaggi::Tipo::Semplice, messaggio}}));
+        QCOMPARE(m_amb->messaggi, (Registro{{Messaggi::Tipo::Semplice, messaggio}}));
         QCOMPARE(Contenuto(PercorsoFilePassword()), prima);
         QVERIFY(w.isVisible());
         QCOMPARE(chiusa.count(), 0);
@@ -340,7 +344,8 @@ private slots:
         QCOMPARE(Figlio<QLineEdit>(&w, "txtPasswordOld")->text().isEmpty(), campi.contains(u"Old"_s));
         QCOMPARE(Figlio<QLineEdit>(&w, "txtPasswordNew")->text().isEmpty(), campi.contains(u"New"_s));
         QCOMPARE(Figlio<QLineEdit>(&w, "txtConferma")->text().isEmpty(), campi.contains(u"Conferma"_s));
-        const QString fuoco = campi.first() == u"Old"_s ? u"txtPasswordOld"_s : u"txtPassword"_s + campi.first();
+        const QString fuoco =
+            campi.first() == u"Old"_s ? u"txtPasswordOld"_s : u"txtPassword"_s + campi.first();
         QCOMPARE(QApplication::focusWidget()->objectName(), fuoco);
         QVERIFY(!Figlio<QPushButton>(&w, "cmdOK")->isEnabled());
     }
@@ -367,7 +372,7 @@ private slots:
         QTest::keyClicks(Figlio<QLineEdit>(&w, "txtPasswordNew"), u" Nuova Chiave "_s);
         QTest::keyClicks(Figlio<QLineEdit>(&w, "txtConferma"), u"Nuova Chiave"_s);
         QTest::mouseClick(Figlio<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Messaggi::Tipo, QString>>{{Messaggi::Tipo::Semplice, Completata}}));
+        QCOMPARE(m_amb->messaggi, (Registro{{Messaggi::Tipo::Semplice, Completata}}));
         QCOMPARE(chiusa.count(), 1);
         QVERIFY(!w.isVisible());
         QCOMPARE(LeggiPassword(), std::optional<QString>(u"NUOVA CHIAVE"_s));
@@ -401,7 +406,7 @@ private slots:
             QVERIFY(pieno.attivo());
             QTest::mouseClick(Figlio<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
         }
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Messaggi::Tipo, QString>>{{Messaggi::Tipo::Semplice, ErroreModifica}}));
+        QCOMPARE(m_amb->messaggi, (Registro{{Messaggi::Tipo::Semplice, ErroreModifica}}));
         QCOMPARE(Contenuto(PercorsoFilePassword()), prima);
         QCOMPARE(LeggiPassword(), std::optional<QString>(u"SEGRETO"_s));
         QVERIFY(w.isVisible());
