@@ -1,0 +1,65 @@
+#pragma once
+
+#include "register/tschedalavoro.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// A worker's register file "Archivio_Lavori/Lavori_Dipendente_CF_<codice fiscale>.pro" in the
+// program's folder: entries of 149 bytes one after the other from byte 0, no header. An entry is
+// known by its number, 1-based; entries are never deleted or moved. The number of entries is the
+// file size divided by 149; the bytes of an incomplete last entry are never read.
+//
+// Every operation opens the file for reading and writing (creating it empty when it is missing),
+// does its one piece of work and closes it again; nothing is kept open or cached. Every read or
+// write of a register file goes through this class.
+//
+// Failures come back as an empty optional or false; Errore() then tells what went wrong (for logs
+// and tests; the screens show their own message). A failure leaves what was already written.
+class RegistroLavori
+{
+public:
+    static constexpr int DimensioneVoce = TSchedaLavoro::Dimensione;
+
+    struct Voce
+    {
+        int numero; // 1-based entry number
+        TSchedaLavoro scheda;
+    };
+
+    // The folder "Archivio_Lavori" in the program's folder, ending with the directory separator.
+    static QString Cartella();
+
+    // The full path of the register of `codiceFiscale` (trimmed, case kept). Makes sure the folder
+    // exists, creating it and any missing parent. Returns nothing, and creates nothing, when the
+    // code holds "\", "/" or ":" (it names no file); returns nothing when the folder cannot be made.
+    static std::optional<QString> PercorsoPer(const QString &codiceFiscale, QString *errore = nullptr);
+
+    explicit RegistroLavori(QString percorso);
+    const QString &Percorso() const { return m_percorso; }
+
+    // Opens the register, creating it empty when missing, and closes it again.
+    bool Apri();
+
+    // Number of whole entries.
+    std::optional<int> NumeroVoci();
+
+    // Every whole entry in file order, with its number (one open, one read, one close).
+    std::optional<QList<Voce>> LeggiTutte();
+
+    // Writes the entry after the last whole one, on disk before returning; returns its number
+    // (the former number of entries plus 1).
+    std::optional<int> Aggiungi(const TSchedaLavoro &scheda);
+
+    // Overwrites entry n in place, on disk before returning. n must be 1 to NumeroVoci(): an
+    // entry past the end (the file shrank meanwhile) is refused and nothing is written.
+    bool Riscrivi(int n, const TSchedaLavoro &scheda);
+
+    const QString &Errore() const { return m_errore; }
+
+private:
+    QString m_percorso;
+    QString m_errore;
+};
