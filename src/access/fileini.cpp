@@ -9,7 +9,7 @@ namespace {
 struct Riga
 {
     qsizetype inizio; // first byte of the line
-    qsizetype fine;   // one past its last byte, line ending excluded
+    qsizetype fine; // one past its last byte, line ending excluded
 };
 
 QList<Riga> Righe(const QByteArray &testo)
@@ -65,8 +65,8 @@ struct Posto
     qsizetype dopoSezione = -1; // index of the line after the last non-blank line of the section
 };
 
-Posto Cerca(const QByteArray &testo, const QList<Riga> &righe, const QByteArray &sezione,
-            const QByteArray &chiave)
+Posto Cerca(
+    const QByteArray &testo, const QList<Riga> &righe, const QByteArray &sezione, const QByteArray &chiave)
 {
     Posto p;
     bool dentro = false;
@@ -122,8 +122,8 @@ std::optional<QByteArray> Leggi(const QByteArray &testo, const QByteArray &sezio
     return valore;
 }
 
-QByteArray Imposta(const QByteArray &testo, const QByteArray &sezione, const QByteArray &chiave,
-                   const QByteArray &valore)
+QByteArray Imposta(
+    const QByteArray &testo, const QByteArray &sezione, const QByteArray &chiave, const QByteArray &valore)
 {
     const QList<Riga> righe = Righe(testo);
     const Posto p = Cerca(testo, righe, sezione, chiave);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-
 #include <optional>
 
 // A small reader and writer for the INI text of the password file, working on the file's bytes so
@@ -16,7 +15,7 @@ std::optional<QByteArray> Leggi(const QByteArray &testo, const QByteArray &sezio
 
 // The text with key in section set to valore: the key's line is rewritten in place, or added at
 // the end of the section, or the section is added at the end of the text.
-QByteArray Imposta(const QByteArray &testo, const QByteArray &sezione, const QByteArray &chiave,
-                   const QByteArray &valore);
+QByteArray Imposta(
+    const QByteArray &testo, const QByteArray &sezione, const QByteArray &chiave, const QByteArray &valore);
 
 } // namespace FileIni

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QtGlobal>
-
 #include <optional>
 
 // The access password, one for the whole installation. It is kept in the INI text file
@@ -36,8 +35,8 @@ QString CodificaPassword(const QString &testo, ChiavePassword chiave = ChiavePas
 
 // The plain text of a scrambled form. Digits are accepted in either case and an odd last digit is
 // ignored. An empty optional when a pair of digits is not hexadecimal.
-std::optional<QString> DecodificaPassword(const QString &esadecimale,
-                                          ChiavePassword chiave = ChiavePassword::Installata());
+std::optional<QString> DecodificaPassword(
+    const QString &esadecimale, ChiavePassword chiave = ChiavePassword::Installata());
 
 // "unins000.dll" in the program's folder.
 QString PercorsoFilePassword();

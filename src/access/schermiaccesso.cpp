@@ -54,8 +54,8 @@ QPixmap LogoAccesso(QSize dimensione, qreal rapportoPixel)
     f.setBold(true);
     p.setFont(f);
     p.setPen(QColor(0x8B, 0x00, 0x00));
-    const QString testo =
-        p.fontMetrics().elidedText(PasswordPrimoAccesso(), Qt::ElideRight, int(box.width()) - 16);
+    const QString testo
+        = p.fontMetrics().elidedText(PasswordPrimoAccesso(), Qt::ElideRight, int(box.width()) - 16);
     p.drawText(box, Qt::AlignCenter, testo);
     return pm;
 }

@@ -12,8 +12,7 @@
 using namespace Qt::StringLiterals;
 
 TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
-    : QWidget(parent, FinestraFissa())
-    , m_ui(std::make_unique<Ui::TfrmCambiaPassword>())
+    : QWidget(parent, FinestraFissa()), m_ui(std::make_unique<Ui::TfrmCambiaPassword>())
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
@@ -84,14 +83,14 @@ bool TfrmCambiaPassword::eventFilter(QObject *watched, QEvent *event)
 void TfrmCambiaPassword::AggiornaOK()
 {
     m_ui->cmdOK->setEnabled(!Trim(m_ui->txtPasswordOld->text()).isEmpty()
-                            && !Trim(m_ui->txtPasswordNew->text()).isEmpty()
-                            && !Trim(m_ui->txtConferma->text()).isEmpty());
+        && !Trim(m_ui->txtPasswordNew->text()).isEmpty() && !Trim(m_ui->txtConferma->text()).isEmpty());
 }
 
 void TfrmCambiaPassword::ErroreModifica()
 {
-    Messaggi::Semplice(this, u"Attenzione: si è verificato un errore durante la procedura di modifica della "
-                             u"password. Si consiglia di reinstallare il software."_s);
+    Messaggi::Semplice(this,
+        u"Attenzione: si è verificato un errore durante la procedura di modifica della "
+        u"password. Si consiglia di reinstallare il software."_s);
 }
 
 void TfrmCambiaPassword::cmdOKClick()
@@ -111,8 +110,9 @@ void TfrmCambiaPassword::cmdOKClick()
     // Letter case counts here: both texts must have been typed alike.
     const QString nuova = Trim(m_ui->txtPasswordNew->text());
     if (nuova != Trim(m_ui->txtConferma->text())) {
-        Messaggi::Semplice(this, u"Attenzione: la nuova password non è stata confermata correttamente. "
-                                 u"E' necessario reinserire entrambi i valori."_s);
+        Messaggi::Semplice(this,
+            u"Attenzione: la nuova password non è stata confermata correttamente. "
+            u"E' necessario reinserire entrambi i valori."_s);
         m_ui->txtPasswordNew->clear();
         m_ui->txtConferma->clear();
         m_ui->txtPasswordNew->setFocus();
@@ -123,12 +123,12 @@ void TfrmCambiaPassword::cmdOKClick()
     // stored cut or altered and the user locked out.
     const QString daMemorizzare = MaiuscoleAZ(nuova);
     if (!PasswordMemorizzabile(daMemorizzare)) {
-        const QString troppoLunga =
-            u"Attenzione: la nuova password è troppo lunga. Può contenere al massimo 255 caratteri."_s;
-        const QString carattere =
-            u"Attenzione: la nuova password contiene un carattere che non può essere memorizzato, per "
-            u"esempio il simbolo dell'euro. Sono ammessi lettere, anche accentate come à è ì ò ù, cifre, "
-            u"spazi e segni di punteggiatura."_s;
+        const QString troppoLunga
+            = u"Attenzione: la nuova password è troppo lunga. Può contenere al massimo 255 caratteri."_s;
+        const QString carattere
+            = u"Attenzione: la nuova password contiene un carattere che non può essere memorizzato, per "
+              u"esempio il simbolo dell'euro. Sono ammessi lettere, anche accentate come à è ì ò ù, cifre, "
+              u"spazi e segni di punteggiatura."_s;
         Messaggi::Semplice(this, daMemorizzare.size() > LunghezzaMassimaPassword ? troppoLunga : carattere);
         m_ui->txtPasswordNew->clear();
         m_ui->txtConferma->clear();

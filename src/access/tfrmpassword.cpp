@@ -12,8 +12,7 @@
 using namespace Qt::StringLiterals;
 
 TfrmPassword::TfrmPassword(QWidget *parent)
-    : QWidget(parent, FinestraFissa())
-    , m_ui(std::make_unique<Ui::TfrmPassword>())
+    : QWidget(parent, FinestraFissa()), m_ui(std::make_unique<Ui::TfrmPassword>())
 {
     m_ui->setupUi(this);
     setAttribute(Qt::WA_StyledBackground);
@@ -91,8 +90,9 @@ void TfrmPassword::cmdOKClick()
 {
     const std::optional<QString> memorizzata = LeggiPassword();
     if (!memorizzata) {
-        Messaggi::Semplice(this, u"Attenzione: si è verificato un errore durante la procedura di lettura "
-                                 u"della password. Si consiglia di reinstallare il software."_s);
+        Messaggi::Semplice(this,
+            u"Attenzione: si è verificato un errore durante la procedura di lettura "
+            u"della password. Si consiglia di reinstallare il software."_s);
         return;
     }
     // The stored password is compared here and kept nowhere, not even in the hidden label.

@@ -1,7 +1,7 @@
 #include "app/guidapdf.h"
 
-#include "app/testiguida.h"
 #include "access/password.h"
+#include "app/testiguida.h"
 
 #include <QFile>
 #include <QPageLayout>
@@ -42,10 +42,10 @@ p { font-family: Verdana; font-size: 10.5pt; line-height: 135%; margin-bottom: 8
     html += u"<p class=\"nota\" align=\"center\">Lavoratori a chiamata e a ore: schede, prestazioni e "_s
             u"ore di lavoro.</p>"_s;
     html += u"<p class=\"nota\" align=\"center\">Password per il primo accesso: <b>"_s
-            + PasswordPrimoAccesso().toHtmlEscaped() + u"</b></p>"_s;
+        + PasswordPrimoAccesso().toHtmlEscaped() + u"</b></p>"_s;
 
-    const ArgomentoGuida argomenti[] = {TestiGuida::Avvio(), TestiGuida::Dipendenti(),
-                                        TestiGuida::Riepilogo()};
+    const ArgomentoGuida argomenti[]
+        = {TestiGuida::Avvio(), TestiGuida::Dipendenti(), TestiGuida::Riepilogo()};
     for (const ArgomentoGuida &a : argomenti)
         html += Sezione(a, true);
     html += u"</body></html>"_s;

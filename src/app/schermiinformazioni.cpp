@@ -29,9 +29,7 @@ void MettiImmagine(QLabel *l, const QString &risorsa)
 }
 
 Collegamento::Collegamento(QLabel *testo, QWidget *icona, QObject *parent)
-    : QObject(parent)
-    , m_testo(testo)
-    , m_icona(icona)
+    : QObject(parent), m_testo(testo), m_icona(icona)
 {
     for (QWidget *w : {static_cast<QWidget *>(m_testo), m_icona}) {
         w->setCursor(Qt::PointingHandCursor);

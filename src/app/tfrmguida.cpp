@@ -10,9 +10,7 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmGuida::TfrmGuida(QWidget *parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::TfrmGuida>())
+TfrmGuida::TfrmGuida(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGuida>())
 {
     m_ui->setupUi(this);
     RendiFissa(this);

@@ -3,7 +3,6 @@
 #include "app/testiguida.h"
 
 #include <QDialog>
-
 #include <memory>
 
 namespace Ui {

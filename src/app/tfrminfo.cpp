@@ -9,9 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmInfo::TfrmInfo(QWidget *parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::TfrmInfo>())
+TfrmInfo::TfrmInfo(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmInfo>())
 {
     m_ui->setupUi(this);
     RendiFissa(this);

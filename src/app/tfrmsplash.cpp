@@ -8,9 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmSplash::TfrmSplash(QWidget *parent)
-    : QDialog(parent)
-    , m_ui(std::make_unique<Ui::TfrmSplash>())
+TfrmSplash::TfrmSplash(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSplash>())
 {
     m_ui->setupUi(this);
     RendiFissa(this);

@@ -34,7 +34,9 @@ public:
     bool attivo() const { return m_attivo; }
 
 private:
-    struct rlimit m_prima {};
+    struct rlimit m_prima
+    {
+    };
     void (*m_segnale)(int) = SIG_DFL;
     bool m_attivo = false;
 };

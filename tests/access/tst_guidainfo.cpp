@@ -21,7 +21,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-template <typename T>
+template<typename T>
 T *Figlio(QWidget *w, const char *nome)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(nome));
@@ -163,7 +163,7 @@ private slots:
         QVERIFY(amb.aperti.isEmpty());
         QTest::mouseRelease(bersaglio, Qt::LeftButton);
         QCOMPARE(ColoreLink(w.get()), blu);
-        QCOMPARE(amb.aperti, QStringList{aperto});
+        QCOMPARE(amb.aperti, QStringList {aperto});
 
         // Released away from it: no click.
         QTest::mousePress(bersaglio, Qt::LeftButton);
@@ -244,8 +244,9 @@ private slots:
         QFETCH(QString, titolo);
         QFETCH(int, paragrafi);
         QFETCH(bool, password);
-        const ArgomentoGuida a = quale == 0 ? TestiGuida::Avvio() : quale == 1 ? TestiGuida::Dipendenti()
-                                                                               : TestiGuida::Riepilogo();
+        const ArgomentoGuida a = quale == 0 ? TestiGuida::Avvio()
+            : quale == 1                    ? TestiGuida::Dipendenti()
+                                            : TestiGuida::Riepilogo();
         QCOMPARE(a.titolo, titolo);
         const QStringList p = a.testo.split(u"\r\n\r\n"_s);
         QCOMPARE(p.size(), paragrafi);
@@ -269,12 +270,10 @@ private slots:
         if (pdftotext.isEmpty())
             QSKIP("pdftotext is not installed");
         const QString testo = Esegui(pdftotext, {u"-layout"_s, pdf, u"-"_s}).simplified();
-        const QStringList attesi = {u"Guida all'utilizzo del software"_s,
-                                    u"Uno sguardo a Orvalda"_s,
-                                    u"App Lavoratori e Prestazioni"_s,
-                                    u"App Riepilogo Ore di Lavoro"_s,
-                                    u"Password per il primo accesso: "_s + PasswordPrimoAccesso(),
-                                    u"Lo slide show mostra a tutto schermo"_s};
+        const QStringList attesi = {u"Guida all'utilizzo del software"_s, u"Uno sguardo a Orvalda"_s,
+            u"App Lavoratori e Prestazioni"_s, u"App Riepilogo Ore di Lavoro"_s,
+            u"Password per il primo accesso: "_s + PasswordPrimoAccesso(),
+            u"Lo slide show mostra a tutto schermo"_s};
         for (const QString &atteso : attesi)
             QVERIFY2(testo.contains(atteso), qPrintable(atteso));
         const QString info = Esegui(QStandardPaths::findExecutable(u"pdfinfo"_s), {pdf});

@@ -1,13 +1,12 @@
 #include "access/password.h"
 #include "common/cartelle.h"
+#include "discopieno.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include "discopieno.h"
 
 using namespace Qt::StringLiterals;
 
@@ -77,7 +76,7 @@ private slots:
         QFETCH(int, moltiplicatore);
         QFETCH(int, addendo);
         QFETCH(QString, atteso);
-        const ChiavePassword k{quint16(inizio), quint16(moltiplicatore), quint16(addendo)};
+        const ChiavePassword k {quint16(inizio), quint16(moltiplicatore), quint16(addendo)};
         QCOMPARE(CodificaPassword(testo, k), atteso);
         QCOMPARE(DecodificaPassword(atteso, k), std::optional<QString>(testo));
         QCOMPARE(DecodificaPassword(atteso.toLower(), k), std::optional<QString>(testo));
@@ -101,8 +100,8 @@ private slots:
         QCOMPARE(hex.size(), 2 * testo.size());
         QVERIFY(QRegularExpression(u"^[0-9A-F]*$"_s).match(hex).hasMatch());
         QCOMPARE(DecodificaPassword(hex), std::optional<QString>(testo));
-        for (const ChiavePassword k : {ChiavePassword{0, 0, 0}, ChiavePassword{0xFFFF, 0xFFFF, 0xFFFF},
-                                       ChiavePassword{0x8000, 2, 1}})
+        for (const ChiavePassword k : {ChiavePassword {0, 0, 0}, ChiavePassword {0xFFFF, 0xFFFF, 0xFFFF},
+                 ChiavePassword {0x8000, 2, 1}})
             QCOMPARE(DecodificaPassword(CodificaPassword(testo, k), k), std::optional<QString>(testo));
     }
 
@@ -224,20 +223,17 @@ private slots:
         QTest::newRow("value rewritten in place")
             << QByteArray("; impostazioni\r\n[Altro]\r\nA=1\r\n\r\n[Accesso]\r\nPrima=x\r\n"
                           "Valore=00\r\nDopo=y\r\n[Fine]\r\nB=2")
-            << QByteArray("; impostazioni\r\n[Altro]\r\nA=1\r\n\r\n[Accesso]\r\nPrima=x\r\n"
-                          + v + "\r\nDopo=y\r\n[Fine]\r\nB=2");
-        QTest::newRow("names in other case, blanks around")
-            << QByteArray("[ accesso ]\n  VALORE = 1234  \nZ=3\n")
-            << QByteArray("[ accesso ]\n" + v + "\nZ=3\n");
+            << QByteArray("; impostazioni\r\n[Altro]\r\nA=1\r\n\r\n[Accesso]\r\nPrima=x\r\n" + v
+                   + "\r\nDopo=y\r\n[Fine]\r\nB=2");
+        QTest::newRow("names in other case, blanks around") << QByteArray(
+            "[ accesso ]\n  VALORE = 1234  \nZ=3\n") << QByteArray("[ accesso ]\n" + v + "\nZ=3\n");
         QTest::newRow("key added at the end of its section")
             << QByteArray("[Accesso]\nAltro=1\n\n[Dopo]\nC=3\n")
             << QByteArray("[Accesso]\nAltro=1\n" + v + "\n\n[Dopo]\nC=3\n");
         QTest::newRow("section added at the end")
-            << QByteArray("[Altro]\r\nA=1")
-            << QByteArray("[Altro]\r\nA=1\r\n[Accesso]\r\n" + v + "\r\n");
+            << QByteArray("[Altro]\r\nA=1") << QByteArray("[Altro]\r\nA=1\r\n[Accesso]\r\n" + v + "\r\n");
         QTest::newRow("section last, no final line end")
-            << QByteArray("[Accesso]\nAltro=1")
-            << QByteArray("[Accesso]\nAltro=1\n" + v + "\n");
+            << QByteArray("[Accesso]\nAltro=1") << QByteArray("[Accesso]\nAltro=1\n" + v + "\n");
         QTest::newRow("comment looking like the key is kept")
             << QByteArray("[Accesso]\r\n;Valore=vecchio\r\nValore=00\r\n")
             << QByteArray("[Accesso]\r\n;Valore=vecchio\r\n" + v + "\r\n");
@@ -287,8 +283,8 @@ private slots:
     void failedWriteKeepsOldFile()
     {
 #if defined(Q_OS_UNIX)
-        const QByteArray vecchio =
-            "; mie note\r\n[Accesso]\r\nValore=" + CodificaPassword(u"VECCHIA"_s).toLatin1() + "\r\n";
+        const QByteArray vecchio
+            = "; mie note\r\n[Accesso]\r\nValore=" + CodificaPassword(u"VECCHIA"_s).toLatin1() + "\r\n";
         QVERIFY(Scrivi(m_file, vecchio));
 
         bool scritto = true;
@@ -300,7 +296,7 @@ private slots:
         QVERIFY(!scritto);
         QCOMPARE(Contenuto(m_file), vecchio);
         QCOMPARE(LeggiPassword(), std::optional<QString>(u"VECCHIA"_s));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"unins000.dll"_s});
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden), QStringList {u"unins000.dll"_s});
 #else
         QSKIP("needs a file size limit");
 #endif

@@ -34,7 +34,7 @@ QByteArray Contenuto(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
-template <typename T>
+template<typename T>
 T *Figlio(QWidget *w, const char *nome)
 {
     T *c = w->findChild<T *>(QString::fromLatin1(nome));
@@ -257,10 +257,8 @@ private slots:
     {
         TfrmCambiaPassword w;
         Mostra(&w);
-        const QList<QPair<const char *, const char *>> giro = {
-            {"txtPasswordOld", "effPasswordOld"},
-            {"txtPasswordNew", "effPasswordNew"},
-            {"txtConferma", "effConferma"}};
+        const QList<QPair<const char *, const char *>> giro = {{"txtPasswordOld", "effPasswordOld"},
+            {"txtPasswordNew", "effPasswordNew"}, {"txtConferma", "effConferma"}};
         for (int volta = 0; volta < 4; ++volta) {
             const auto &[campo, marca] = giro.at(volta % 3);
             auto *e = Figlio<QLineEdit>(&w, campo);
@@ -305,8 +303,8 @@ private slots:
         QTest::newRow("wrong old") << u"segreta"_s << u"nuova"_s << u"nuova"_s << VecchiaErrata << u"Old"_s;
         QTest::newRow("confirmation in other case")
             << u"segreto"_s << u"Nuova"_s << u"nuova"_s << NonConfermata << u"New Conferma"_s;
-        QTest::newRow("confirmation differs") << u" SEGRETO "_s << u"nuova"_s << u"nuova1"_s << NonConfermata
-                                              << u"New Conferma"_s;
+        QTest::newRow("confirmation differs")
+            << u" SEGRETO "_s << u"nuova"_s << u"nuova1"_s << NonConfermata << u"New Conferma"_s;
         QTest::newRow("too long")
             << u"segreto"_s << lunga << lunga
             << u"Attenzione: la nuova password è troppo lunga. Può contenere al massimo 255 caratteri."_s
@@ -336,7 +334,7 @@ private slots:
         Figlio<QLineEdit>(&w, "txtConferma")->setText(conferma);
         QTest::mouseClick(Figlio<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
 
-        QCOMPARE(m_amb->messaggi, (Registro{{Messaggi::Tipo::Semplice, messaggio}}));
+        QCOMPARE(m_amb->messaggi, (Registro {{Messaggi::Tipo::Semplice, messaggio}}));
         QCOMPARE(Contenuto(PercorsoFilePassword()), prima);
         QVERIFY(w.isVisible());
         QCOMPARE(chiusa.count(), 0);
@@ -344,8 +342,8 @@ private slots:
         QCOMPARE(Figlio<QLineEdit>(&w, "txtPasswordOld")->text().isEmpty(), campi.contains(u"Old"_s));
         QCOMPARE(Figlio<QLineEdit>(&w, "txtPasswordNew")->text().isEmpty(), campi.contains(u"New"_s));
         QCOMPARE(Figlio<QLineEdit>(&w, "txtConferma")->text().isEmpty(), campi.contains(u"Conferma"_s));
-        const QString fuoco =
-            campi.first() == u"Old"_s ? u"txtPasswordOld"_s : u"txtPassword"_s + campi.first();
+        const QString fuoco
+            = campi.first() == u"Old"_s ? u"txtPasswordOld"_s : u"txtPassword"_s + campi.first();
         QCOMPARE(QApplication::focusWidget()->objectName(), fuoco);
         QVERIFY(!Figlio<QPushButton>(&w, "cmdOK")->isEnabled());
     }
@@ -372,7 +370,7 @@ private slots:
         QTest::keyClicks(Figlio<QLineEdit>(&w, "txtPasswordNew"), u" Nuova Chiave "_s);
         QTest::keyClicks(Figlio<QLineEdit>(&w, "txtConferma"), u"Nuova Chiave"_s);
         QTest::mouseClick(Figlio<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
-        QCOMPARE(m_amb->messaggi, (Registro{{Messaggi::Tipo::Semplice, Completata}}));
+        QCOMPARE(m_amb->messaggi, (Registro {{Messaggi::Tipo::Semplice, Completata}}));
         QCOMPARE(chiusa.count(), 1);
         QVERIFY(!w.isVisible());
         QCOMPARE(LeggiPassword(), std::optional<QString>(u"NUOVA CHIAVE"_s));
@@ -406,7 +404,7 @@ private slots:
             QVERIFY(pieno.attivo());
             QTest::mouseClick(Figlio<QPushButton>(&w, "cmdOK"), Qt::LeftButton);
         }
-        QCOMPARE(m_amb->messaggi, (Registro{{Messaggi::Tipo::Semplice, ErroreModifica}}));
+        QCOMPARE(m_amb->messaggi, (Registro {{ Messaggi::Tipo::Semplice, ErroreModifica }}));
         QCOMPARE(Contenuto(PercorsoFilePassword()), prima);
         QCOMPARE(LeggiPassword(), std::optional<QString>(u"SEGRETO"_s));
         QVERIFY(w.isVisible());
