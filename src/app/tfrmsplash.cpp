@@ -26,7 +26,7 @@ TfrmSplash::~TfrmSplash() = default;
 
 QString TfrmSplash::RigaCopyright()
 {
-    return u"Copyright © 2026 Orvalda Software"_s;
+    return u"Copyright © Orvalda - Tutti i diritti riservati"_s;
 }
 
 void TfrmSplash::keyPressEvent(QKeyEvent *event)
