@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -300,6 +301,25 @@ private slots:
 #else
         QSKIP("needs a file size limit");
 #endif
+    }
+
+    void firstAccessFile()
+    {
+        // Written when missing, with the first-access password of the build.
+        const QString tool = QStringLiteral(ORVALDA_PRIMAPASSWORD_TOOL);
+        QCOMPARE(QProcess::execute(tool, {m_file}), 0);
+        QCOMPARE(LeggiPassword(), std::optional<QString>(PasswordPrimoAccesso()));
+        QCOMPARE(Contenuto(m_file),
+            "[Accesso]\r\nValore=" + CodificaPassword(PasswordPrimoAccesso()).toLatin1() + "\r\n");
+
+        // Never over a file that is there: it holds the user's own password.
+        QVERIFY(ScriviPassword(u"MIA"_s));
+        const QByteArray mia = Contenuto(m_file);
+        QCOMPARE(QProcess::execute(tool, {m_file}), 0);
+        QCOMPARE(Contenuto(m_file), mia);
+
+        // A folder that cannot take it fails the build step.
+        QVERIFY(QProcess::execute(tool, {m_dir->filePath(u"manca/unins000.dll"_s)}) != 0);
     }
 
     void firstAccessPassword()
