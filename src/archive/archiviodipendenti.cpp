@@ -5,6 +5,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -111,4 +113,34 @@ std::optional<QByteArray> ArchivioDipendenti::LeggiTutto()
         return std::nullopt;
     }
     return dati;
+}
+
+bool ArchivioDipendenti::LeggiInSequenza(const Blocco &blocco)
+{
+    // A few hundred records at a time: large enough for few system calls, small enough to stay
+    // in the processor's cache.
+    constexpr int RecordPerBlocco = 64;
+    QFile f(m_percorso);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        m_errore = f.errorString();
+        return false;
+    }
+    const int numero = int(f.size() / DimensioneScheda);
+    QByteArray buffer(qsizetype(RecordPerBlocco) * DimensioneScheda, Qt::Uninitialized);
+    for (int letti = 0; letti < numero;) {
+        const int n = std::min(RecordPerBlocco, numero - letti);
+        const qint64 attesi = qint64(n) * DimensioneScheda;
+        qint64 presi = 0;
+        while (presi < attesi) {
+            const qint64 r = f.read(buffer.data() + presi, attesi - presi);
+            if (r <= 0) {
+                m_errore = r < 0 ? f.errorString() : u"archivio accorciato durante la lettura"_s;
+                return false;
+            }
+            presi += r;
+        }
+        blocco(buffer.constData(), n, letti + 1);
+        letti += n;
+    }
+    return true;
 }

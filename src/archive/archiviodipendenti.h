@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The worker archive "Archivio_Dipendenti.pro": records of 3356 bytes, one after the other, no
@@ -41,6 +42,14 @@ public:
 
     // The bytes of every whole record in one read, for the search.
     std::optional<QByteArray> LeggiTutto();
+
+    // Every whole record in order of position, in one sequential pass through a small buffer that
+    // is reused: a pass over a large archive allocates nothing large and its bytes are still in
+    // the cache when they are looked at. `blocco` gets `numero` consecutive records, the first at
+    // position `prima`; the pointer is valid only during the call. False when the archive cannot
+    // be created, opened or read; the blocks handed out before a failure have been seen.
+    using Blocco = std::function<void(const char *dati, int numero, int prima)>;
+    bool LeggiInSequenza(const Blocco &blocco);
 
     const QString &Errore() const { return m_errore; }
 

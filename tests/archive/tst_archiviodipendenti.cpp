@@ -155,6 +155,35 @@ private slots:
         QCOMPARE(s->DataNasc, QString());
     }
 
+    void sequentialPassInBlocks()
+    {
+        // More records than one block holds, and the start of one more that is never handed out.
+        QByteArray dati;
+        for (int i = 1; i <= 600; ++i)
+            dati += Scheda(QString::number(i)).Codifica();
+        Scrivi(m_path, dati + QByteArray(100, 'Z'));
+        ArchivioDipendenti a(m_path);
+        int attesa = 1;
+        int blocchi = 0;
+        QVERIFY(a.LeggiInSequenza([&](const char *blocco, int numero, int prima) {
+            QCOMPARE(prima, attesa);
+            for (int i = 0; i < numero; ++i)
+                QCOMPARE(TSchedaDipendente::Decodifica(blocco + i * 3356).Dipendente, QString::number(prima + i));
+            attesa += numero;
+            ++blocchi;
+        }));
+        QCOMPARE(attesa, 601);
+        QVERIFY(blocchi > 1);
+
+        // A missing archive is created empty and hands out nothing; a folder in its place fails.
+        QFile::remove(m_path);
+        QVERIFY(a.LeggiInSequenza([](const char *, int, int) { QFAIL("no record expected"); }));
+        QVERIFY(QFile::exists(m_path));
+        ArchivioDipendenti cartella(m_dir.path());
+        QVERIFY(!cartella.LeggiInSequenza([](const char *, int, int) {}));
+        QVERIFY(!cartella.Errore().isEmpty());
+    }
+
     void unwritableFolderReported()
     {
         if (geteuid() == 0)

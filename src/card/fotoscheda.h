@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <optional>
+
+// The photo file of each position in the archive: "Scheda_Dipendente_<position>.jpg" in the folder
+// "Anagrafica" beside the program. A position and its photo stay paired for good, since records
+// are never moved or deleted; the card, the search and the slideshow all name photos through here.
+namespace FotoScheda {
+
+// The photo folder, ending with the directory separator.
+QString Cartella();
+
+// The photo file of a position, given as the text of the card's position label (trimmed here).
+QString Percorso(const QString &posizione);
+
+// Reads the photo of a position, creating the photo folder first when it is missing. Empty when
+// the folder cannot be made, the file is missing or it is not a readable picture.
+std::optional<QImage> Leggi(const QString &posizione);
+
+// Writes the picture as the JPEG photo of a position, replacing any earlier one; the old file
+// stays as it was if the new one cannot be written whole. False when the folder cannot be made
+// or the file cannot be written.
+bool Scrivi(const QString &posizione, const QImage &foto);
+
+} // namespace FotoScheda

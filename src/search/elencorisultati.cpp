@@ -1,0 +1,95 @@
+#include "search/elencorisultati.h"
+
+#include "common/cp1252.h"
+#include "search/rigarisultato.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace {
+
+// Each byte's place in the list order: the order of its character's code once A to Z are folded
+// to capitals, equal for the two cases of a letter. Comparing ranks byte by byte orders two lines
+// as ConfrontaRighe orders their decoded texts.
+const std::array<std::uint8_t, 256> &Ranghi()
+{
+    static const std::array<std::uint8_t, 256> ranghi = [] {
+        std::array<char16_t, 256> peso {};
+        for (int b = 0; b < 256; ++b) {
+            const char c = char(b);
+            char16_t u = Cp1252::Decodifica(&c, 1).at(0).unicode();
+            if (u >= u'a' && u <= u'z')
+                u = char16_t(u - 32);
+            peso[size_t(b)] = u;
+        }
+        std::array<char16_t, 256> distinti = peso;
+        std::sort(distinti.begin(), distinti.end());
+        const auto fine = std::unique(distinti.begin(), distinti.end());
+        std::array<std::uint8_t, 256> r {};
+        for (int b = 0; b < 256; ++b)
+            r[size_t(b)]
+                = std::uint8_t(std::lower_bound(distinti.begin(), fine, peso[size_t(b)]) - distinti.begin());
+        return r;
+    }();
+    return ranghi;
+}
+
+} // namespace
+
+void ElencoRisultati::Aggiungi(const char *record, int posizione)
+{
+    if (DimensioneBlocco - m_usatiNelBlocco < LunghezzaMassimaRiga) {
+        m_blocchi.push_back(std::make_unique_for_overwrite<char[]>(DimensioneBlocco));
+        m_usatiNelBlocco = 0;
+    }
+    char *riga = m_blocchi.back().get() + m_usatiNelBlocco;
+    const int lunghezza = ScriviRigaRisultato(record, riga);
+    m_usatiNelBlocco += lunghezza;
+
+    const auto &ranghi = Ranghi();
+    std::uint64_t chiave = 0;
+    for (int i = 0; i < 8; ++i) {
+        chiave <<= 8;
+        if (i < lunghezza)
+            chiave |= ranghi[static_cast<unsigned char>(riga[i])];
+    }
+    m_voci.push_back({chiave, riga, lunghezza, posizione});
+}
+
+void ElencoRisultati::Ordina()
+{
+    // The position is the last key: lines that compare equal stay in archive order, without the
+    // extra memory of a stable sort.
+    const auto &ranghi = Ranghi();
+    std::sort(m_voci.begin(), m_voci.end(), [&](const Voce &a, const Voce &b) {
+        if (a.chiave != b.chiave)
+            return a.chiave < b.chiave;
+        // A short line padded with rank 0 can tie with a longer one: compare from the start.
+        const auto *x = reinterpret_cast<const unsigned char *>(a.testo);
+        const auto *y = reinterpret_cast<const unsigned char *>(b.testo);
+        const int n = std::min(a.lunghezza, b.lunghezza);
+        for (int k = 0; k < n; ++k) {
+            if (ranghi[x[k]] != ranghi[y[k]])
+                return ranghi[x[k]] < ranghi[y[k]];
+        }
+        if (a.lunghezza != b.lunghezza)
+            return a.lunghezza < b.lunghezza;
+        return a.posizione < b.posizione;
+    });
+}
+
+QString ElencoRisultati::Riga(int i) const
+{
+    const Voce &v = m_voci[size_t(i)];
+    return Cp1252::Decodifica(v.testo, v.lunghezza);
+}
+
+QStringList ElencoRisultati::Righe() const
+{
+    QStringList righe;
+    righe.reserve(qsizetype(m_voci.size()));
+    for (int i = 0; i < Numero(); ++i)
+        righe.append(Riga(i));
+    return righe;
+}

@@ -1,0 +1,55 @@
+#include "search/ricercaschede.h"
+
+#include "common/cp1252.h"
+#include "common/testo.h"
+#include "search/rigarisultato.h"
+
+#include <array>
+
+std::optional<ElencoRisultati> CercaSchede(ArchivioDipendenti &archivio, const FiltriRicerca &filtri)
+{
+    constexpr int dimensione = TSchedaDipendente::Dimensione;
+    const bool tutte = filtri.NumeroRichiesti() == 0;
+    ElencoRisultati elenco;
+    const bool letto = archivio.LeggiInSequenza([&](const char *dati, int numero, int prima) {
+        for (int i = 0; i < numero; ++i) {
+            const char *record = dati + qsizetype(i) * dimensione;
+            if (tutte || filtri.Soddisfa(record))
+                elenco.Aggiungi(record, prima + i);
+        }
+    });
+    if (!letto)
+        return std::nullopt;
+    elenco.Ordina();
+    return elenco;
+}
+
+std::optional<SchedaRitrovata> RitrovaScheda(ArchivioDipendenti &archivio, int posizione, const QString &riga)
+{
+    const QString cercata = Trim(riga);
+    if (posizione >= 1) {
+        if (std::optional<TSchedaDipendente> scheda = archivio.LeggiScheda(posizione)) {
+            if (Trim(RigaRisultato(*scheda)) == cercata)
+                return SchedaRitrovata {posizione, std::move(*scheda)};
+        }
+    }
+
+    // The archive changed behind the search: the last record that gives the same line.
+    constexpr int dimensione = TSchedaDipendente::Dimensione;
+    std::array<char, LunghezzaMassimaRiga> buffer {};
+    QByteArray ultimo;
+    int ultima = 0;
+    const bool letto = archivio.LeggiInSequenza([&](const char *dati, int numero, int prima) {
+        for (int i = 0; i < numero; ++i) {
+            const char *record = dati + qsizetype(i) * dimensione;
+            const int lunghezza = ScriviRigaRisultato(record, buffer.data());
+            if (Trim(Cp1252::Decodifica(buffer.data(), lunghezza)) == cercata) {
+                ultima = prima + i;
+                ultimo = QByteArray(record, dimensione);
+            }
+        }
+    });
+    if (!letto || ultima == 0)
+        return std::nullopt;
+    return SchedaRitrovata {ultima, TSchedaDipendente::Decodifica(ultimo.constData())};
+}

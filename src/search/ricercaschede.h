@@ -1,0 +1,28 @@
+#pragma once
+
+#include "archive/archiviodipendenti.h"
+#include "archive/tschedadipendente.h"
+#include "search/elencorisultati.h"
+#include "search/filtriricerca.h"
+
+#include <QString>
+#include <optional>
+
+// Reads the archive once, front to back (creating it empty when it is missing), and lists the line of every
+// record that satisfies the filters, in list order. Nothing when the archive cannot be created, opened or
+// read; archivio.Errore() then tells why.
+std::optional<ElencoRisultati> CercaSchede(ArchivioDipendenti &archivio, const FiltriRicerca &filtri);
+
+struct SchedaRitrovata
+{
+    int posizione;
+    TSchedaDipendente scheda;
+};
+
+// The record a listed line stands for, read afresh. The line remembers the position of its record:
+// when that record still gives the same line (both trimmed, case counts), it is the one. When it
+// does not (the archive changed behind the search), every record is read again and the last one
+// whose line equals `riga` is taken. Nothing when no record gives that line or the archive cannot
+// be read.
+std::optional<SchedaRitrovata> RitrovaScheda(
+    ArchivioDipendenti &archivio, int posizione, const QString &riga);

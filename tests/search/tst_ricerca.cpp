@@ -1,0 +1,370 @@
+#include "archive/archiviodipendenti.h"
+#include "common/cp1252.h"
+#include "search/elencorisultati.h"
+#include "search/filtriricerca.h"
+#include "search/ricercaschede.h"
+#include "search/rigarisultato.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <algorithm>
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Membro = QString TSchedaDipendente::*;
+
+// The record field each filter tests, in filter order.
+const std::array<Membro, FiltriRicerca::Numero> kMembri = {&TSchedaDipendente::Dipendente,
+    &TSchedaDipendente::DataNasc, &TSchedaDipendente::Cittadinanza, &TSchedaDipendente::LuogoNasc,
+    &TSchedaDipendente::CodFisc, &TSchedaDipendente::Disponibilita, &TSchedaDipendente::Qualifica,
+    &TSchedaDipendente::Reparto, &TSchedaDipendente::Mansioni, &TSchedaDipendente::Note};
+
+FiltriRicerca Filtro(int filtro, const QString &testo)
+{
+    std::array<QString, FiltriRicerca::Numero> testi;
+    testi[size_t(filtro)] = testo;
+    return FiltriRicerca(testi);
+}
+
+// Overwrites one stored field with raw bytes, for contents the program itself never writes.
+void ScriviGrezzo(QByteArray &record, int campo, const QByteArray &byte)
+{
+    const auto &c = TSchedaDipendente::Campi()[size_t(campo)];
+    record[c.offset] = char(byte.size());
+    std::copy(byte.begin(), byte.end(), record.begin() + c.offset + 1);
+}
+
+TSchedaDipendente Lavoratore(const QString &nome, const QString &cel = {}, const QString &qualifica = {},
+    const QString &reparto = {}, const QString &disp = {})
+{
+    TSchedaDipendente s;
+    s.Dipendente = nome;
+    s.Cel = cel;
+    s.Qualifica = qualifica;
+    s.Reparto = reparto;
+    s.Disponibilita = disp;
+    return s;
+}
+
+void ScriviArchivio(
+    const QString &percorso, const QList<TSchedaDipendente> &schede, const QByteArray &coda = {})
+{
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    for (const TSchedaDipendente &s : schede)
+        QCOMPARE(f.write(s.Codifica()), qint64(TSchedaDipendente::Dimensione));
+    f.write(coda);
+}
+
+QStringList RigheDi(const ElencoRisultati &e)
+{
+    return e.Righe();
+}
+
+QList<int> PosizioniDi(const ElencoRisultati &e)
+{
+    QList<int> p;
+    for (int i = 0; i < e.Numero(); ++i)
+        p.append(e.Posizione(i));
+    return p;
+}
+
+} // namespace
+
+class TstRicerca : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Each row: one filter and one stored field; the count must be the same whether the record is
+    // decoded first or matched on its stored bytes.
+    void matching_data()
+    {
+        QTest::addColumn<int>("filtro");
+        QTest::addColumn<QString>("testo");
+        QTest::addColumn<QByteArray>("campo"); // stored bytes, Windows-1252, as they lie in the file
+        QTest::addColumn<bool>("trovato");
+
+        const int dip = FiltriRicerca::Dipendente;
+        QTest::newRow("ROSSI finds Rossi Mario") << dip << u"ROSSI"_s << QByteArray("Rossi Mario") << true;
+        QTest::newRow("ROSSI finds Mario Rossi") << dip << u"ROSSI"_s << QByteArray("Mario Rossi") << true;
+        QTest::newRow("ros finds Rossi") << dip << u"ros"_s << QByteArray("Rossi") << true;
+        QTest::newRow("ros finds Piros") << dip << u"ros"_s << QByteArray("Piros") << true;
+        QTest::newRow("ros misses Rosa's absence") << dip << u"ros"_s << QByteArray("Bianchi") << false;
+        QTest::newRow("À does not find à") << dip << u"À"_s << QByteArray("Nicol\xe0") << false;
+        QTest::newRow("à finds à") << dip << u"à"_s << QByteArray("Nicol\xe0") << true;
+        QTest::newRow("À finds À") << dip << u"À"_s << QByteArray("\xc0ngela") << true;
+        QTest::newRow("trailing blank counts") << dip << u"rossi "_s << QByteArray("Rossi Mario") << true;
+        QTest::newRow("trailing blank misses a field ending in the text")
+            << dip << u"rossi "_s << QByteArray("Mario Rossi") << false;
+        QTest::newRow("stored blanks are trimmed") << dip << u" rossi"_s << QByteArray("  Rossi  ") << false;
+        QTest::newRow("blanks only: tested as typed") << dip << u" "_s << QByteArray("Rossi Mario") << true;
+        QTest::newRow("blanks only: no blank in field") << dip << u" "_s << QByteArray("Rossi") << false;
+        QTest::newRow("false start before the match") << dip << u"aab"_s << QByteArray("AAAB") << true;
+        QTest::newRow("at the very end") << dip << u"RIO"_s << QByteArray("Mario") << true;
+        QTest::newRow("the whole field") << dip << u"mario"_s << QByteArray("MARIO") << true;
+        QTest::newRow("longer than the field")
+            << dip << u"rossi mario x"_s << QByteArray("Rossi Mario") << false;
+        QTest::newRow("euro sign, a high byte")
+            << int(FiltriRicerca::Note) << u"5 €"_s << QByteArray("paga 5 \x80/ora") << true;
+        QTest::newRow("question mark is a character")
+            << int(FiltriRicerca::Note) << u"?"_s << QByteArray("chi?") << true;
+        QTest::newRow("outside the code page never occurs")
+            << int(FiltriRicerca::Note) << u"ā"_s << QByteArray("a?") << false;
+        QTest::newRow("empty text never scores") << dip << QString() << QByteArray("Rossi") << false;
+        QTest::newRow("empty field") << dip << u"r"_s << QByteArray() << false;
+    }
+
+    void matching()
+    {
+        QFETCH(int, filtro);
+        QFETCH(QString, testo);
+        QFETCH(QByteArray, campo);
+        QFETCH(bool, trovato);
+
+        QByteArray record = TSchedaDipendente().Codifica();
+        ScriviGrezzo(record, FiltriRicerca::CampoDelFiltro(filtro), campo);
+        const TSchedaDipendente scheda = TSchedaDipendente::Decodifica(record.constData());
+        const FiltriRicerca filtri = Filtro(filtro, testo);
+        QCOMPARE(filtri.Corrispondenze(scheda), trovato ? 1 : 0);
+        QCOMPARE(filtri.Corrispondenze(record.constData()), trovato ? 1 : 0);
+        QCOMPARE(filtri.Soddisfa(record.constData()), filtri.Soddisfa(scheda));
+    }
+
+    void eachFilterTestsItsField()
+    {
+        for (int f = 0; f < FiltriRicerca::Numero; ++f) {
+            TSchedaDipendente s;
+            s.*kMembri[size_t(f)] = u"xx QZ yy"_s;
+            const QByteArray record = s.Codifica();
+            for (int g = 0; g < FiltriRicerca::Numero; ++g) {
+                const FiltriRicerca filtri = Filtro(g, u"qz"_s);
+                const int atteso = f == g ? 1 : 0;
+                QCOMPARE(filtri.Corrispondenze(s), atteso);
+                QCOMPARE(filtri.Corrispondenze(record.constData()), atteso);
+                QCOMPARE(filtri.Soddisfa(record.constData()), atteso == 1);
+            }
+        }
+    }
+
+    void requiredCountAndListing()
+    {
+        const TSchedaDipendente rossiAutista = Lavoratore(u"Rossi Mario"_s, {}, u"Autista"_s);
+        const TSchedaDipendente rossiCuoco = Lavoratore(u"Rossi Mario"_s, {}, u"Cuoco"_s);
+        const TSchedaDipendente vuota;
+
+        // All filters empty: nothing is required and every card is listed.
+        const FiltriRicerca nessuno;
+        QCOMPARE(nessuno.NumeroRichiesti(), 0);
+        QVERIFY(nessuno.Soddisfa(vuota));
+        QVERIFY(nessuno.Soddisfa(vuota.Codifica().constData()));
+
+        // Two filters: both texts must occur.
+        std::array<QString, FiltriRicerca::Numero> testi;
+        testi[FiltriRicerca::Dipendente] = u"rossi"_s;
+        testi[FiltriRicerca::Qualifica] = u"AUTISTA"_s;
+        const FiltriRicerca due(testi);
+        QCOMPARE(due.NumeroRichiesti(), 2);
+        QVERIFY(due.Soddisfa(rossiAutista));
+        QVERIFY(due.Soddisfa(rossiAutista.Codifica().constData()));
+        QVERIFY(!due.Soddisfa(rossiCuoco));
+        QVERIFY(!due.Soddisfa(rossiCuoco.Codifica().constData()));
+
+        // A text of blanks is not required, yet it scores where the field holds a blank: with one
+        // real filter, a card matching only the blank filter is listed too.
+        testi = {};
+        testi[FiltriRicerca::Dipendente] = u"  "_s;
+        testi[FiltriRicerca::Qualifica] = u"cuoco"_s;
+        const FiltriRicerca conBianchi(testi);
+        QCOMPARE(conBianchi.NumeroRichiesti(), 1);
+        const TSchedaDipendente dueSpazi = Lavoratore(u"De  Luca"_s, {}, u"Autista"_s);
+        QVERIFY(conBianchi.Soddisfa(dueSpazi));
+        QVERIFY(conBianchi.Soddisfa(dueSpazi.Codifica().constData()));
+        QVERIFY(!conBianchi.Soddisfa(rossiAutista));
+    }
+
+    void resultLine_data()
+    {
+        QTest::addColumn<TSchedaDipendente>("scheda");
+        QTest::addColumn<QString>("riga");
+
+        QTest::newRow("fitted columns") << Lavoratore(
+            u"Rossi Mario"_s, u"3331234567"_s, u"Autista"_s, u"Trasporti"_s, u"Sabato e domenica"_s)
+                                        << u"Rossi Mario                 Cel. 3331234567      Qual. Autista  "
+                                           u"                 Rep. Trasporti"
+                                           u"                 Disp. Sabato e domenica"_s;
+        QTest::newRow("30-character name cut at 26, empty mobile leaves 14 blanks")
+            << Lavoratore(u"Abcdefghijklmnopqrstuvwxyz1234"_s)
+            << u"Abcdefghijklmnopqrstuvwxyz"_s + u"  Cel. "_s + QString(14, u' ') + u"  Qual. "_s
+                + QString(24, u' ') + u"  Rep. "_s + QString(24, u' ') + u"  Disp. "_s;
+        QTest::newRow("values trimmed, long ones cut with no mark")
+            << Lavoratore(u"  Verdi Anna  "_s, u"  +39 0612345678901  "_s,
+                   u"Responsabile del magazzino centrale"_s, u"Logistica e distribuzione merci"_s,
+                   u"  Tutti i giorni  "_s)
+            << u"Verdi Anna                  Cel. +39 0612345678  Qual. Responsabile del magazzi  Rep. "
+               u"Logistica e distribuzion  Disp. Tutti i giorni"_s;
+    }
+
+    void resultLine()
+    {
+        QFETCH(TSchedaDipendente, scheda);
+        QFETCH(QString, riga);
+        QCOMPARE(RigaRisultato(scheda), riga);
+        // The line built from the stored bytes reads back to the same text.
+        const QByteArray record = scheda.Codifica();
+        char buffer[LunghezzaMassimaRiga];
+        const int n = ScriviRigaRisultato(record.constData(), buffer);
+        QCOMPARE(
+            Cp1252::Decodifica(buffer, n), RigaRisultato(TSchedaDipendente::Decodifica(record.constData())));
+    }
+
+    void resultLineLongestAndSpecialBytes()
+    {
+        // A full Disponibilita gives the longest line; blanks and high bytes inside fields stay.
+        QByteArray record = TSchedaDipendente().Codifica();
+        ScriviGrezzo(record, 0, QByteArray(50, 'N'));
+        ScriviGrezzo(record, 16, QByteArray(" \x80 1 "));
+        ScriviGrezzo(record, 19, QByteArray(120, '\xe8'));
+        char buffer[LunghezzaMassimaRiga];
+        const int n = ScriviRigaRisultato(record.constData(), buffer);
+        QCOMPARE(n, 238);
+        const QString riga = Cp1252::Decodifica(buffer, n);
+        QCOMPARE(riga, RigaRisultato(TSchedaDipendente::Decodifica(record.constData())));
+        QCOMPARE(riga.mid(26, 7 + 14), u"  Cel. € 1           "_s);
+        QCOMPARE(riga.right(120), QString(120, u'è'));
+    }
+
+    void listOrder()
+    {
+        // Case-blind for A to Z, by code for everything else.
+        QVERIFY(ConfrontaRighe(u"bianchi", u"BIANCHI") == 0);
+        QVERIFY(ConfrontaRighe(u"bianchi", u"Rossi") < 0);
+        QVERIFY(ConfrontaRighe(u"Zeta", u"_x") < 0); // letters fold to capitals, '_' comes after
+        QVERIFY(ConfrontaRighe(u"Zeta", u"àlfa") < 0); // accented letters by code
+        QVERIFY(ConfrontaRighe(u"Àlfa", u"àlfa") < 0);
+        QVERIFY(ConfrontaRighe(u"ÿ", u"€") < 0); // U+00FF before U+20AC
+        QVERIFY(ConfrontaRighe(u"Ross", u"rossi") < 0); // a prefix comes first
+        QVERIFY(ConfrontaRighe(u"Rossi ", u"Rossi") > 0);
+
+        const QStringList nomi = {u"Rossi Mario"_s, u"bianchi Luca"_s, u"€uro"_s, u"Bianchi Luca"_s,
+            u"_trattino"_s, u"àlfa"_s, u"Rossi"_s, u"BIANCHI LUCA"_s, u"Zeta"_s, u"ÿ"_s, u"Àlfa"_s,
+            u"Rossi Mario"_s, u"Bianco"_s, u"Bianchi"_s, u"bianchi"_s, u"Bianchi Luca Maria Giusepp"_s};
+        ElencoRisultati elenco;
+        QList<QPair<QString, int>> attese;
+        for (int i = 0; i < nomi.size(); ++i) {
+            const TSchedaDipendente s = Lavoratore(nomi.at(i), {}, {}, {}, u"x"_s);
+            elenco.Aggiungi(s.Codifica().constData(), i + 1);
+            attese.append({RigaRisultato(s), i + 1});
+        }
+        elenco.Ordina();
+        std::stable_sort(attese.begin(), attese.end(),
+            [](const auto &a, const auto &b) { return ConfrontaRighe(a.first, b.first) < 0; });
+        QCOMPARE(elenco.Numero(), nomi.size());
+        for (int i = 0; i < elenco.Numero(); ++i) {
+            QCOMPARE(elenco.Riga(i), attese.at(i).first);
+            QCOMPARE(elenco.Posizione(i), attese.at(i).second);
+        }
+        // The Bianchi lines sort together, before Rossi; equal lines are all kept in archive order.
+        const QStringList righe = RigheDi(elenco);
+        QCOMPARE(PosizioniDi(elenco).mid(0, 10), (QList<int> {14, 15, 2, 4, 8, 16, 13, 7, 1, 12}));
+        QCOMPARE(righe.at(0).left(7), u"Bianchi"_s);
+        QCOMPARE(righe.at(1).left(7), u"bianchi"_s);
+        QCOMPARE(righe.at(7).left(6), u"Rossi "_s);
+        QCOMPARE(righe.last().left(3), u"€ur"_s);
+    }
+
+    void searchReadsTheArchive()
+    {
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(u"Archivio_Dipendenti.pro"_s);
+
+        // A missing archive is created empty and nothing is found.
+        ArchivioDipendenti mancante(percorso);
+        std::optional<ElencoRisultati> vuoto = CercaSchede(mancante, FiltriRicerca());
+        QVERIFY(vuoto);
+        QCOMPARE(vuoto->Numero(), 0);
+        QVERIFY(QFile::exists(percorso));
+        QCOMPARE(QFileInfo(percorso).size(), 0);
+
+        // Three records and the start of a fourth: the partial one is never read.
+        ScriviArchivio(percorso,
+            {Lavoratore(u"Rossi Mario"_s, {}, u"Autista"_s), Lavoratore(u"Piros Anna"_s, {}, u"Cuoca"_s),
+                Lavoratore(u"Mario Rossi"_s, {}, u"Autista"_s)},
+            Lavoratore(u"Rossini"_s).Codifica().left(200));
+        ArchivioDipendenti archivio(percorso);
+        std::optional<ElencoRisultati> tutti = CercaSchede(archivio, FiltriRicerca());
+        QVERIFY(tutti);
+        QCOMPARE(PosizioniDi(*tutti), (QList<int> {3, 2, 1}));
+
+        std::optional<ElencoRisultati> ros
+            = CercaSchede(archivio, Filtro(FiltriRicerca::Dipendente, u"ros"_s));
+        QVERIFY(ros);
+        QCOMPARE(PosizioniDi(*ros), (QList<int> {3, 2, 1}));
+
+        std::array<QString, FiltriRicerca::Numero> testi;
+        testi[FiltriRicerca::Dipendente] = u"ROSSI"_s;
+        testi[FiltriRicerca::Qualifica] = u"autista"_s;
+        std::optional<ElencoRisultati> due = CercaSchede(archivio, FiltriRicerca(testi));
+        QVERIFY(due);
+        QCOMPARE(due->Righe(),
+            (QStringList {RigaRisultato(Lavoratore(u"Mario Rossi"_s, {}, u"Autista"_s)),
+                RigaRisultato(Lavoratore(u"Rossi Mario"_s, {}, u"Autista"_s))}));
+
+        // An archive that cannot be opened gives nothing.
+        QVERIFY(QDir(dir.path()).mkdir(u"cartella.pro"_s));
+        ArchivioDipendenti illeggibile(dir.filePath(u"cartella.pro"_s));
+        QVERIFY(!CercaSchede(illeggibile, FiltriRicerca()));
+    }
+
+    void findingTheRecordOfALine()
+    {
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(u"Archivio_Dipendenti.pro"_s);
+        TSchedaDipendente primo = Lavoratore(u"Rossi Mario"_s, u"333"_s);
+        primo.CodFisc = u"RSSMRA80A01H501U"_s;
+        TSchedaDipendente secondo = primo;
+        secondo.CodFisc = u"RSSMRA85B02F205X"_s; // not part of the line: the two lines are equal
+        const TSchedaDipendente altro = Lavoratore(u"Bianchi Luca"_s);
+        ScriviArchivio(percorso, {primo, altro, secondo});
+        const QString riga = RigaRisultato(primo);
+        ArchivioDipendenti archivio(percorso);
+
+        // The remembered position decides between equal lines.
+        std::optional<SchedaRitrovata> r = RitrovaScheda(archivio, 1, riga);
+        QVERIFY(r);
+        QCOMPARE(r->posizione, 1);
+        QCOMPARE(r->scheda, primo);
+        r = RitrovaScheda(archivio, 3, riga);
+        QVERIFY(r);
+        QCOMPARE(r->posizione, 3);
+        QCOMPARE(r->scheda.CodFisc, u"RSSMRA85B02F205X"_s);
+        // Blanks at either end do not matter; the case does.
+        QVERIFY(RitrovaScheda(archivio, 1, u"  "_s + riga + u"   "_s));
+        QVERIFY(!RitrovaScheda(archivio, 1, riga.toUpper()));
+
+        // The record at the position changed since the search: the last record with the line.
+        QVERIFY(archivio.RiscriviScheda(1, Lavoratore(u"Verdi Anna"_s)));
+        r = RitrovaScheda(archivio, 1, riga);
+        QVERIFY(r);
+        QCOMPARE(r->posizione, 3);
+        // A position past the end (the archive shrank) falls back the same way.
+        r = RitrovaScheda(archivio, 9, RigaRisultato(altro));
+        QVERIFY(r);
+        QCOMPARE(r->posizione, 2);
+        // No record has the line any more.
+        QVERIFY(!RitrovaScheda(archivio, 2, RigaRisultato(Lavoratore(u"Neri"_s))));
+
+        // An archive that cannot be read gives nothing.
+        QFile::remove(percorso);
+        QVERIFY(QDir(dir.path()).mkdir(u"Archivio_Dipendenti.pro"_s));
+        QVERIFY(!RitrovaScheda(archivio, 1, riga));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRicerca)
+#include "tst_ricerca.moc"
