@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <memory>
+
+class QWidget;
+class TfrmAvvio;
+class TfrmDipendenti;
+class TfrmMenuRiepStraordinari;
+
+// The program's long-lived screens and the moves between them. It builds them once, in the
+// program's order, and owns them; they are only shown and hidden, so exactly one of them is on the
+// screen at a time. Modal screens are built by the screen that opens them, not here.
+//
+// A new long-lived screen is added by building it in the constructor and connecting its signals
+// to Passa() in the same way as the others.
+class Schermate : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Schermate)
+
+public:
+    explicit Schermate(QObject *parent = nullptr);
+    ~Schermate() override;
+
+    // Shows the first screen of the program.
+    void Avvia();
+
+    TfrmAvvio &Avvio() const { return *m_avvio; }
+    TfrmDipendenti &Dipendenti() const { return *m_dipendenti; }
+    TfrmMenuRiepStraordinari &MenuRiepilogo() const { return *m_menuRiepilogo; }
+
+signals:
+    // The user ended the program (the launcher's exit, or the launcher closed in any way).
+    void fine();
+
+private:
+    // Shows `a` maximised and brings it to the front, then hides `da` (when given).
+    static void Passa(QWidget *da, QWidget *a);
+
+    std::unique_ptr<TfrmAvvio> m_avvio;
+    std::unique_ptr<TfrmDipendenti> m_dipendenti;
+    std::unique_ptr<TfrmMenuRiepStraordinari> m_menuRiepilogo;
+};

@@ -1,0 +1,59 @@
+#include "app/tfrmavvio.h"
+
+#include "app/formati.h"
+#include "app/tmisc.h"
+#include "ui_tfrmavvio.h"
+
+#include <QCloseEvent>
+#include <QLinearGradient>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<Ui::TfrmAvvio>())
+{
+    m_ui->setupUi(this);
+    ImpostaFormati();
+
+    QLinearGradient sfondo(0, 0, 0, 1);
+    sfondo.setCoordinateMode(QGradient::ObjectMode);
+    sfondo.setColorAt(0, QColor(70, 130, 180));
+    sfondo.setColorAt(1, Qt::white);
+    QPalette p = palette();
+    p.setBrush(QPalette::Window, sfondo);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    // The web line shows the address the build is configured with.
+    const QString indirizzo = IndirizzoWeb();
+    const QString host = QUrl(indirizzo).host();
+    m_ui->imgSito->setText(
+        u"Copyright © Orvalda  -  Tutti i diritti riservati  -  "_s + (host.isEmpty() ? indirizzo : host));
+    m_ui->imgSito->setToolTip(indirizzo);
+    m_ui->imgSito->setAccessibleDescription(indirizzo);
+
+    connect(m_ui->imgApp01, &QToolButton::clicked, this, &TfrmAvvio::apriLavoratori);
+    connect(m_ui->btnApp01, &QToolButton::clicked, this, &TfrmAvvio::apriLavoratori);
+    connect(m_ui->imgApp02, &QToolButton::clicked, this, &TfrmAvvio::apriRiepilogo);
+    connect(m_ui->btnApp02, &QToolButton::clicked, this, &TfrmAvvio::apriRiepilogo);
+    connect(m_ui->imgSito, &QToolButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(m_ui->imgEsci, &QToolButton::clicked, this, &QWidget::close);
+}
+
+TfrmAvvio::~TfrmAvvio() = default;
+
+QString TfrmAvvio::IndirizzoWeb()
+{
+    return QStringLiteral(ORVALDA_WEB_ADDRESS);
+}
+
+void TfrmAvvio::closeEvent(QCloseEvent *event)
+{
+    event->accept();
+    emit chiusa();
+}
+
+void TfrmAvvio::imgSitoClick()
+{
+    TMisc::Open(IndirizzoWeb());
+}

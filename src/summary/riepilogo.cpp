@@ -1,0 +1,258 @@
+#include "summary/riepilogo.h"
+
+#include "common/campocorto.h"
+#include "common/datatesto.h"
+#include "common/numerotesto.h"
+#include "register/registrolavori.h"
+
+#include <QDate>
+#include <QHash>
+#include <cstring>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Dimensione = TSchedaLavoro::Dimensione;
+
+// Where the fields the summary reads lie in an entry.
+struct Campo
+{
+    int offset;
+    int capacita;
+};
+Campo CampoDi(QString TSchedaLavoro::*membro)
+{
+    for (const TSchedaLavoro::Campo &c : TSchedaLavoro::Campi()) {
+        if (c.membro == membro)
+            return {c.offset, c.capacita};
+    }
+    Q_UNREACHABLE();
+}
+const Campo CampoData = CampoDi(&TSchedaLavoro::Data);
+const Campo CampoAttivita = CampoDi(&TSchedaLavoro::Attivita);
+const Campo CampoOre = CampoDi(&TSchedaLavoro::TotOre);
+
+// A day as a number that orders like the date: yyyymmdd.
+int Giorno(const QDate &d)
+{
+    return d.year() * 10000 + d.month() * 100 + d.day();
+}
+
+bool Cifra(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The date of an entry, as a day number, read from the field's bytes. Most dates are stored as
+// day/month/year with one or two digits for day and month and four for the year, and are read
+// straight from the bytes; any other text goes through the full reading of date texts, once for
+// each different text.
+class LettoreDate
+{
+    static constexpr int Inesistente = -1;
+    static constexpr int AltraForma = -2;
+
+    // For a text of that simple form: the day number, or Inesistente when no such day exists;
+    // AltraForma for any other text. (Plain ints: this runs for every entry of the register.)
+    static int Semplice(const char *c)
+    {
+        const int n = static_cast<unsigned char>(c[0]);
+        if (n < 8 || n > 10)
+            return AltraForma;
+        const char *p = c + 1;
+        const char *fine = p + n;
+        auto numero = [&p, fine](int minimo, int massimo) -> int {
+            int valore = 0, cifre = 0;
+            while (p < fine && Cifra(*p) && cifre < massimo) {
+                valore = valore * 10 + (*p++ - '0');
+                ++cifre;
+            }
+            return cifre >= minimo ? valore : -1;
+        };
+        const int g = numero(1, 2);
+        if (g < 0 || p == fine || *p++ != '/')
+            return AltraForma;
+        const int m = numero(1, 2);
+        if (m < 0 || p == fine || *p++ != '/')
+            return AltraForma;
+        const int a = numero(4, 4);
+        if (a < 0 || p != fine)
+            return AltraForma;
+        if (a < 1 || !QDate::isValid(a, m, g))
+            return Inesistente;
+        return a * 10000 + m * 100 + g;
+    }
+
+public:
+    explicit LettoreDate(int annoCorrente) : m_annoCorrente(annoCorrente) { }
+
+    // The day number, or a negative number when the text is not a date.
+    int Leggi(const char *campo)
+    {
+        const char *c = campo;
+        if (const int giorno = Semplice(c); giorno != AltraForma)
+            return giorno;
+        // The key is the length and the text; the bytes after the text carry no meaning.
+        Chiave k {};
+        const int n = qMin(static_cast<unsigned char>(c[0]), static_cast<unsigned char>(CampoData.capacita));
+        auto *byte = reinterpret_cast<unsigned char *>(&k);
+        byte[0] = static_cast<unsigned char>(n);
+        std::memcpy(byte + 1, c + 1, size_t(n));
+        auto it = m_lette.constFind(k);
+        if (it == m_lette.constEnd()) {
+            const std::optional<QDate> d
+                = LeggiData(CampoCorto::Leggi(c, CampoData.capacita), m_annoCorrente);
+            it = m_lette.insert(k, d ? Giorno(*d) : Inesistente);
+        }
+        return *it;
+    }
+
+private:
+    struct Chiave
+    {
+        quint64 a;
+        quint32 b;
+        friend bool operator==(const Chiave &x, const Chiave &y) { return x.a == y.a && x.b == y.b; }
+        friend size_t qHash(const Chiave &k, size_t seed = 0) { return qHashMulti(seed, k.a, k.b); }
+    };
+    static_assert(sizeof(Chiave) >= 11);
+
+    int m_annoCorrente;
+    QHash<Chiave, int> m_lette;
+};
+
+// The hours of an entry into `ore`; false when they are not a number. Digits with at most one
+// "," are read straight from the bytes: the digits as a whole number divided by a power of ten
+// give the same double as reading the text; any other text is read as a decimal number.
+bool OreVoce(const char *campo, double &ore)
+{
+    const char *c = campo;
+    const int n = static_cast<unsigned char>(c[0]);
+    if (n >= 1 && n <= 15) {
+        qint64 cifre = 0;
+        int decimali = -1;
+        int contate = 0;
+        int i = 1;
+        for (; i <= n; ++i) {
+            if (Cifra(c[i])) {
+                cifre = cifre * 10 + (c[i] - '0');
+                ++contate;
+                if (decimali >= 0)
+                    ++decimali;
+            } else if (c[i] == ',' && decimali < 0) {
+                decimali = 0;
+            } else {
+                break;
+            }
+        }
+        if (i > n && contate > 0) {
+            static constexpr double Potenze[]
+                = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
+            ore = double(cifre) / Potenze[qMax(decimali, 0)];
+            return true;
+        }
+    }
+    const std::optional<double> letto = LeggiDecimale(CampoCorto::Leggi(c, CampoOre.capacita));
+    if (letto)
+        ore = *letto;
+    return letto.has_value();
+}
+
+} // namespace
+
+QString Riepilogo::Riga(int i) const
+{
+    return RigaLavoro(TSchedaLavoro::Decodifica(dati.constData() + scelte.at(i)));
+}
+
+QStringList Riepilogo::Righe() const
+{
+    QStringList righe;
+    righe.reserve(scelte.size());
+    for (int i = 0; i < scelte.size(); ++i)
+        righe.append(Riga(i));
+    return righe;
+}
+
+QString Riepilogo::TotaleTesto() const
+{
+    return esito == Esito::Completo ? ScriviDecimale(totale) : u"0"_s;
+}
+
+QString Riepilogo::AvvisoVoce() const
+{
+    if (esito != Esito::VoceIlleggibile)
+        return QString();
+    return u"Attenzione: la prestazione n. %1 del registro non può essere letta "
+           u"(data \"%2\", attività \"%3\", totale ore \"%4\")."_s.arg(numeroVoce)
+               .arg(dataVoce, attivitaVoce, oreVoce)
+        + u"\n\r\n\r"_s
+        + u"Il riepilogo si è fermato a questa prestazione: l'elenco non è completo e il totale delle ore "
+          u"non è stato calcolato."_s;
+}
+
+Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, const QString &fine)
+{
+    Riepilogo r;
+    const std::optional<QString> percorso = RegistroLavori::PercorsoPer(codiceFiscale);
+    if (!percorso) {
+        r.esito = Riepilogo::Esito::RegistroInaccessibile;
+        return r;
+    }
+    RegistroLavori registro(*percorso);
+    const auto voci = registro.LeggiTutte();
+    if (!voci) {
+        r.esito = Riepilogo::Esito::RegistroInaccessibile;
+        return r;
+    }
+    QByteArray dati;
+    dati.reserve(voci->size() * Dimensione);
+    for (const RegistroLavori::Voce &v : *voci)
+        dati += v.scheda.Codifica();
+    return CalcolaRiepilogo(std::move(dati), inizio, fine);
+}
+
+Riepilogo CalcolaRiepilogo(QByteArray voci, const QString &inizio, const QString &fine)
+{
+    Riepilogo r;
+    const int annoCorrente = QDate::currentDate().year();
+    const std::optional<QDate> dal = LeggiData(inizio, annoCorrente);
+    const std::optional<QDate> al = LeggiData(fine, annoCorrente);
+    if (!dal || !al) {
+        r.esito = Riepilogo::Esito::IntervalloNonValido;
+        return r;
+    }
+    const int primo = Giorno(*dal);
+    const int ultimo = Giorno(*al);
+
+    r.dati = std::move(voci);
+    const qsizetype fineDati = (r.dati.size() / Dimensione) * Dimensione;
+    const char *base = r.dati.constData();
+    r.scelte.reserve(fineDati / Dimensione);
+    LettoreDate date(annoCorrente);
+    for (qsizetype pos = 0; pos < fineDati; pos += Dimensione) {
+        const char *voce = base + pos;
+        const int giorno = date.Leggi(voce + CampoData.offset);
+        double ore = 0;
+        bool leggibile = giorno >= 0;
+        if (leggibile) {
+            if (giorno < primo || giorno > ultimo)
+                continue;
+            r.scelte.append(pos);
+            leggibile = OreVoce(voce + CampoOre.offset, ore);
+        }
+        if (!leggibile) {
+            r.esito = Riepilogo::Esito::VoceIlleggibile;
+            r.numeroVoce = int(pos / Dimensione) + 1;
+            r.dataVoce = CampoCorto::Leggi(voce + CampoData.offset, CampoData.capacita);
+            r.attivitaVoce = CampoCorto::Leggi(voce + CampoAttivita.offset, CampoAttivita.capacita);
+            r.oreVoce = CampoCorto::Leggi(voce + CampoOre.offset, CampoOre.capacita);
+            r.totale = 0;
+            return r;
+        }
+        r.totale += ore;
+    }
+    return r;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One hours summary: the entries of a worker's register whose date falls in an interval of days.
+//
+// A register may hold a great many entries, so the summary keeps the register's bytes and the
+// places of the selected entries, and builds an entry line only when it is asked for.
+struct Riepilogo
+{
+    enum class Esito {
+        Completo,
+        // The register could not be opened or read (or the codice fiscale names no file).
+        RegistroInaccessibile,
+        // The interval's own dates do not read as dates (the request never hands such texts over).
+        IntervalloNonValido,
+        // An entry whose date, or whose hours when it is in the interval, cannot be read: the
+        // computation stopped there. The entries selected before it stay selected, and so does the
+        // entry itself when only its hours were unreadable.
+        VoceIlleggibile
+    };
+
+    Esito esito = Esito::Completo;
+    double totale = 0; // hours of the selected entries
+
+    // The unreadable entry, for VoceIlleggibile: its number and its texts as stored.
+    int numeroVoce = 0;
+    QString dataVoce;
+    QString attivitaVoce;
+    QString oreVoce;
+
+    // The bytes of the register's whole entries and the byte offsets of the selected ones, in file
+    // order.
+    QByteArray dati;
+    QList<qsizetype> scelte;
+
+    int Trovate() const { return int(scelte.size()); }
+    // The entry line of the i-th selected entry (0-based).
+    QString Riga(int i) const;
+    // Every entry line, in file order.
+    QStringList Righe() const;
+    // The total as the screen shows it ("12", "9,5"); "0" when the computation did not complete.
+    QString TotaleTesto() const;
+    // The warning that names an unreadable entry; empty for other outcomes.
+    QString AvvisoVoce() const;
+};
+
+// Reads the register of `codiceFiscale` (created empty when missing) in one read and summarises it
+// (below). The file is closed again before this returns.
+Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, const QString &fine);
+
+// Keeps the entries of `voci` (whole 149-byte entries, one after the other) whose date lies between
+// the dates `inizio` and `fine` (date texts; both ends belong to the interval, dates compared as
+// whole days) and adds up their hours (decimal texts with ","), in file order.
+Riepilogo CalcolaRiepilogo(QByteArray voci, const QString &inizio, const QString &fine);

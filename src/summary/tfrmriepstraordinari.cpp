@@ -1,0 +1,216 @@
+#include "summary/tfrmriepstraordinari.h"
+
+#include "app/formati.h"
+#include "app/messaggi.h"
+#include "common/testo.h"
+#include "common/trovainlista.h"
+#include "summary/riepilogo.h"
+#include "ui_tfrmriepstraordinari.h"
+
+#include <QAbstractListModel>
+#include <QFont>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QTimer>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+// The entry lines of a summary in a fixed-pitch font, each 1600 pixels wide so that long lines
+// scroll sideways. A line is built when the list shows it.
+class ModelloRiepilogo : public QAbstractListModel
+{
+public:
+    ModelloRiepilogo(const QFont &carattere, QObject *parent)
+        : QAbstractListModel(parent), m_carattere(carattere), m_altezza(QFontMetrics(carattere).height() + 2)
+    {
+    }
+
+    void Imposta(Riepilogo r)
+    {
+        beginResetModel();
+        m_riepilogo = std::move(r);
+        m_righe.reset();
+        endResetModel();
+    }
+
+    // Every line, for the find in the list.
+    const QStringList &Righe()
+    {
+        if (!m_righe)
+            m_righe = m_riepilogo.Righe();
+        return *m_righe;
+    }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : m_riepilogo.Trovate();
+    }
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_riepilogo.Trovate())
+            return QVariant();
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return m_righe ? m_righe->at(index.row()) : m_riepilogo.Riga(index.row());
+        case Qt::SizeHintRole:
+            return QSize(1600, m_altezza);
+        case Qt::FontRole:
+            return m_carattere;
+        case Qt::ForegroundRole:
+            return QColor(Qt::black);
+        default:
+            return QVariant();
+        }
+    }
+
+private:
+    QFont m_carattere;
+    int m_altezza;
+    Riepilogo m_riepilogo;
+    std::optional<QStringList> m_righe;
+};
+
+namespace {
+
+QString &Ricordato()
+{
+    static QString testo;
+    return testo;
+}
+
+} // namespace
+
+TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmRiepStraordinari>())
+{
+    m_ui->setupUi(this);
+    ImpostaFormati();
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+        | Qt::WindowCloseButtonHint);
+    setWindowState(Qt::WindowMaximized);
+
+    QLinearGradient sfondo(0, 0, 0, 1);
+    sfondo.setCoordinateMode(QGradient::ObjectMode);
+    sfondo.setColorAt(0, QColor(70, 130, 180));
+    sfondo.setColorAt(1, Qt::white);
+    QPalette p = palette();
+    p.setBrush(QPalette::Window, sfondo);
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    QFont carattere(u"Courier New"_s, 12);
+    carattere.setStyleHint(QFont::Monospace);
+    m_righe = new ModelloRiepilogo(carattere, this);
+    m_ui->lstRecords->setFont(carattere);
+    m_ui->lstRecords->setModel(m_righe);
+    m_ui->lstRecords->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_ui->lstRecords->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+
+    connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmRiepStraordinari::btnTrovaClick);
+    connect(m_ui->btnEsci, &QPushButton::clicked, this, &QWidget::close);
+}
+
+TfrmRiepStraordinari::~TfrmRiepStraordinari() = default;
+
+void TfrmRiepStraordinari::ImpostaRichiesta(
+    const QString &codiceFiscale, const QString &dataInizio, const QString &dataFine)
+{
+    m_codiceFiscale = codiceFiscale;
+    m_dataInizio = dataInizio;
+    m_dataFine = dataFine;
+}
+
+QString TfrmRiepStraordinari::TestoRicordato()
+{
+    return Ricordato();
+}
+
+void TfrmRiepStraordinari::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!m_caricato) {
+        m_caricato = true;
+        CaricaRiepilogo();
+    }
+}
+
+void TfrmRiepStraordinari::CaricaRiepilogo()
+{
+    const QString codice = Trim(m_codiceFiscale);
+    m_ui->titTipologia->setText(codice.isEmpty() ? u"- - -"_s : codice);
+
+    Riepilogo r = CalcolaRiepilogo(codice, m_dataInizio, m_dataFine);
+    m_ui->lblTotCosti->setText(r.TotaleTesto());
+    const Riepilogo::Esito esito = r.esito;
+    const int trovate = r.Trovate();
+    const QString avvisoVoce = r.AvvisoVoce();
+    m_righe->Imposta(std::move(r));
+    if (esito != Riepilogo::Esito::Completo) {
+        // What was listed stays; the interval and the count keep their first texts.
+        if (esito == Riepilogo::Esito::VoceIlleggibile) {
+            QTimer::singleShot(0, this, [this, avvisoVoce] { Messaggi::Avviso(this, avvisoVoce); });
+        } else if (esito == Riepilogo::Esito::RegistroInaccessibile) {
+            QTimer::singleShot(0, this, [this] {
+                Messaggi::Semplice(this, u"Attenzione: il file di archivio non risulta accessibile."_s);
+            });
+        }
+        return;
+    }
+    m_ui->lblIntervallo->setText(u"Dal   "_s + Trim(m_dataInizio) + u"   al   "_s + Trim(m_dataFine));
+    m_ui->txtTrova->setFocus();
+    m_ui->lblTrovate->setText(QString::number(trovate) + u" lavori svolti"_s);
+}
+
+int TfrmRiepStraordinari::RigaSelezionata() const
+{
+    const QModelIndexList scelte = m_ui->lstRecords->selectionModel()->selectedRows();
+    return scelte.isEmpty() ? -1 : scelte.constFirst().row();
+}
+
+void TfrmRiepStraordinari::Seleziona(int riga)
+{
+    const QModelIndex indice = m_righe->index(riga);
+    m_ui->lstRecords->setCurrentIndex(indice);
+    m_ui->lstRecords->selectionModel()->select(indice, QItemSelectionModel::ClearAndSelect);
+    m_ui->lstRecords->scrollTo(indice);
+}
+
+void TfrmRiepStraordinari::btnTrovaClick()
+{
+    const QStringList &righe = m_righe->Righe();
+    if (righe.isEmpty()) {
+        Messaggi::Semplice(this, u"Ricerca non applicabile: la lista non contiene nessuna voce."_s);
+        return;
+    }
+    int selezionata = RigaSelezionata();
+    if (selezionata < 0) {
+        selezionata = 0;
+        Seleziona(0);
+    }
+    const int trovata = TrovaInLista(righe, selezionata, m_ui->txtTrova->text(), Ricordato());
+    if (trovata >= 0)
+        Seleziona(trovata);
+}
+
+void TfrmRiepStraordinari::keyPressEvent(QKeyEvent *event)
+{
+    // Only "Esci" and the window's close button close the summary.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmRiepStraordinari::done(int r)
+{
+    if (!m_chiusa) {
+        m_chiusa = true;
+        m_righe->Imposta({});
+        emit chiusa();
+    }
+    QDialog::done(r);
+}

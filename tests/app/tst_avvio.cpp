@@ -1,0 +1,107 @@
+#include "app/tfrmavvio.h"
+#include "support/ambiente.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+class TstAvvio : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void appsAreChosenByPictureOrName_data()
+    {
+        QTest::addColumn<QString>("controllo");
+        QTest::addColumn<bool>("lavoratori");
+        QTest::newRow("imgApp01") << u"imgApp01"_s << true;
+        QTest::newRow("btnApp01") << u"btnApp01"_s << true;
+        QTest::newRow("imgApp02") << u"imgApp02"_s << false;
+        QTest::newRow("btnApp02") << u"btnApp02"_s << false;
+    }
+
+    void appsAreChosenByPictureOrName()
+    {
+        QFETCH(QString, controllo);
+        QFETCH(bool, lavoratori);
+        AmbienteProva amb;
+        TfrmAvvio w;
+        QSignalSpy l(&w, &TfrmAvvio::apriLavoratori);
+        QSignalSpy r(&w, &TfrmAvvio::apriRiepilogo);
+        QSignalSpy c(&w, &TfrmAvvio::chiusa);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *b = w.findChild<QToolButton *>(controllo);
+        QVERIFY(b->isEnabled());
+        QCOMPARE(b->cursor().shape(), Qt::PointingHandCursor);
+        QTest::mouseClick(b, Qt::LeftButton);
+        QCOMPARE(l.size(), lavoratori ? 1 : 0);
+        QCOMPARE(r.size(), lavoratori ? 0 : 1);
+        QCOMPARE(c.size(), 0);
+    }
+
+    void looksAsDesigned()
+    {
+        AmbienteProva amb;
+        TfrmAvvio w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), u" Orvalda"_s);
+        QCOMPARE(w.findChild<QWidget *>(u"panContainer"_s)->size(), QSize(995, 692));
+        for (const QString &n : {u"imgApp01"_s, u"btnApp01"_s, u"imgApp02"_s, u"btnApp02"_s, u"imgEsci"_s,
+                 u"imgInfo"_s, u"imgGuida"_s, u"imgCopyright"_s}) {
+            auto *b = w.findChild<QToolButton *>(n);
+            QVERIFY2(b && !b->icon().isNull(), qPrintable(n));
+            QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(n));
+        }
+        for (const QString &n : {u"icoTitolo01"_s, u"imgSottotitolo"_s})
+            QVERIFY2(!w.findChild<QLabel *>(n)->pixmap().isNull(), qPrintable(n));
+        // Help, information and copyright come with their own screens.
+        for (const QString &n : {u"imgInfo"_s, u"imgGuida"_s, u"imgCopyright"_s})
+            QVERIFY(!w.findChild<QToolButton *>(n)->isEnabled());
+        SalvaSchermata(&w, u"avvio"_s);
+    }
+
+    void webLineOpensTheMakersAddress()
+    {
+        AmbienteProva amb;
+        TfrmAvvio w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *sito = w.findChild<QToolButton *>(u"imgSito"_s);
+        QVERIFY(sito->text().contains(QUrl(TfrmAvvio::IndirizzoWeb()).host()));
+        QTest::mouseClick(sito, Qt::LeftButton);
+        QCOMPARE(amb.aperti, QStringList {TfrmAvvio::IndirizzoWeb()});
+        QCOMPARE(TfrmAvvio::IndirizzoWeb(), QStringLiteral(ORVALDA_WEB_ADDRESS));
+    }
+
+    void exitOrClosingEndsTheLauncher_data()
+    {
+        QTest::addColumn<bool>("conImmagine");
+        QTest::newRow("imgEsci") << true;
+        QTest::newRow("window closed") << false;
+    }
+
+    void exitOrClosingEndsTheLauncher()
+    {
+        QFETCH(bool, conImmagine);
+        AmbienteProva amb;
+        TfrmAvvio w;
+        QSignalSpy c(&w, &TfrmAvvio::chiusa);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (conImmagine)
+            QTest::mouseClick(w.findChild<QToolButton *>(u"imgEsci"_s), Qt::LeftButton);
+        else
+            QVERIFY(w.close());
+        QCOMPARE(c.size(), 1);
+        QVERIFY(!w.isVisible());
+    }
+};
+
+QTEST_MAIN(TstAvvio)
+#include "tst_avvio.moc"

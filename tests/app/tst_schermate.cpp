@@ -1,0 +1,159 @@
+#include "app/schermate.h"
+#include "app/tfrmavvio.h"
+#include "card/tfrmdipendenti.h"
+#include "summary/tfrmmenuriepstraordinari.h"
+#include "support/ambiente.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TstSchermate : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AmbienteProva> m_amb;
+    std::unique_ptr<Schermate> m_s;
+
+    template<class T>
+    static T *c(QWidget &w, const QString &nome)
+    {
+        T *x = w.findChild<T *>(nome);
+        if (!x)
+            qFatal("control %s missing", qPrintable(nome));
+        return x;
+    }
+    QWidget &avvio() const { return m_s->Avvio(); }
+    QWidget &card() const { return m_s->Dipendenti(); }
+    QWidget &menu() const { return m_s->MenuRiepilogo(); }
+
+    // Only the given long-lived screen is on the screen, maximised.
+    void SoloVisibile(QWidget &w)
+    {
+        for (QWidget *s : {&avvio(), &card(), &menu()})
+            QCOMPARE(s->isVisible(), s == &w);
+        QVERIFY(w.windowState() & Qt::WindowMaximized);
+    }
+    void Clic(QWidget &w, const QString &nome) { QTest::mouseClick(c<QWidget>(w, nome), Qt::LeftButton); }
+
+private slots:
+    void init()
+    {
+        m_amb = std::make_unique<AmbienteProva>();
+        m_s = std::make_unique<Schermate>();
+        m_s->Avvia();
+        QVERIFY(QTest::qWaitForWindowExposed(&avvio()));
+    }
+
+    void cleanup()
+    {
+        m_s.reset();
+        m_amb.reset();
+    }
+
+    void startsOnTheLauncher() { SoloVisibile(avvio()); }
+
+    void cardOpensBlankAndComesBack_data()
+    {
+        QTest::addColumn<QString>("apertura");
+        QTest::addColumn<bool>("conEsci");
+        QTest::newRow("picture, exit button") << u"imgApp01"_s << true;
+        QTest::newRow("name, window closed") << u"btnApp01"_s << false;
+    }
+
+    void cardOpensBlankAndComesBack()
+    {
+        QFETCH(QString, apertura);
+        QFETCH(bool, conEsci);
+        Clic(avvio(), apertura);
+        SoloVisibile(card());
+        auto *nome = c<QLineEdit>(card(), u"txtDipendente"_s);
+        QCOMPARE(nome->text(), QString());
+        QTest::keyClicks(nome, u"Rossi Mario"_s);
+
+        if (conEsci)
+            Clic(card(), u"cmdEsci"_s);
+        else
+            QVERIFY(card().close());
+        SoloVisibile(avvio());
+
+        Clic(avvio(), u"imgApp01"_s);
+        SoloVisibile(card());
+        QCOMPARE(nome->text(), QString());
+        QCOMPARE(m_s->Dipendenti().Posizione(), QString());
+    }
+
+    void requestOpensResetAndComesBack_data()
+    {
+        QTest::addColumn<QString>("apertura");
+        QTest::addColumn<bool>("conEsci");
+        QTest::newRow("picture, Esci") << u"imgApp02"_s << true;
+        QTest::newRow("name, window closed") << u"btnApp02"_s << false;
+    }
+
+    void requestOpensResetAndComesBack()
+    {
+        QFETCH(QString, apertura);
+        QFETCH(bool, conEsci);
+        const QString anno = QString::number(QDate::currentDate().year());
+        Clic(avvio(), apertura);
+        SoloVisibile(menu());
+        auto *cliente = c<QLineEdit>(menu(), u"txtCliente"_s);
+        auto *annoInizio = c<QLineEdit>(menu(), u"txtAnnoInizio"_s);
+        QCOMPARE(cliente->text(), QString());
+        QCOMPARE(annoInizio->text(), anno);
+        QTest::keyClicks(cliente, u"rssmra"_s);
+        c<QComboBox>(menu(), u"txtMeseFine"_s)->setCurrentIndex(3);
+        annoInizio->setText(u"1999"_s);
+
+        if (conEsci)
+            Clic(menu(), u"btnEsci"_s);
+        else
+            QVERIFY(menu().close());
+        SoloVisibile(avvio());
+
+        Clic(avvio(), u"btnApp02"_s);
+        SoloVisibile(menu());
+        QCOMPARE(cliente->text(), QString());
+        QCOMPARE(c<QComboBox>(menu(), u"txtMeseFine"_s)->currentText(), QString());
+        QCOMPARE(annoInizio->text(), anno);
+        QCOMPARE(c<QLineEdit>(menu(), u"txtAnnoFine"_s)->text(), anno);
+    }
+
+    void leavingTheLauncherEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("conEsci");
+        QTest::newRow("imgEsci") << true;
+        QTest::newRow("window closed") << false;
+    }
+
+    void leavingTheLauncherEndsTheProgram()
+    {
+        QFETCH(bool, conEsci);
+        QSignalSpy fine(m_s.get(), &Schermate::fine);
+        // The apps have been opened and left: they stay built, hidden.
+        Clic(avvio(), u"imgApp01"_s);
+        Clic(card(), u"cmdEsci"_s);
+        Clic(avvio(), u"imgApp02"_s);
+        Clic(menu(), u"btnEsci"_s);
+        QCOMPARE(fine.size(), 0);
+
+        if (conEsci)
+            Clic(avvio(), u"imgEsci"_s);
+        else
+            QVERIFY(avvio().close());
+        QCOMPARE(fine.size(), 1);
+    }
+};
+
+QTEST_MAIN(TstSchermate)
+#include "tst_schermate.moc"

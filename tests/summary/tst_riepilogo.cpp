@@ -1,0 +1,259 @@
+#include "common/cartelle.h"
+#include "register/registrolavori.h"
+#include "summary/riepilogo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString CF = u"RSSMRA80A01H501U"_s;
+
+TSchedaLavoro Voce(const QString &data, const QString &ore = u"8"_s, const QString &attivita = QString())
+{
+    TSchedaLavoro s;
+    s.Data = data;
+    s.Attivita = attivita.isEmpty() ? u"Lavoro del "_s + data : attivita;
+    s.Luogo = u"Magazzino Nord"_s;
+    s.Orario = u"8:00 - 17:00"_s;
+    s.TotOre = ore;
+    return s;
+}
+
+// (date, hours) pairs
+using Voci = QList<QPair<QString, QString>>;
+
+} // namespace
+
+class TstRiepilogo : public QObject
+{
+    Q_OBJECT
+
+private:
+    void Registra(const QList<TSchedaLavoro> &voci)
+    {
+        const auto percorso = RegistroLavori::PercorsoPer(CF);
+        QVERIFY(percorso);
+        QFile::remove(*percorso);
+        RegistroLavori registro(*percorso);
+        for (const TSchedaLavoro &v : voci)
+            QVERIFY(registro.Aggiungi(v));
+    }
+
+    std::optional<QTemporaryDir> m_dir;
+
+private slots:
+    void init()
+    {
+        m_dir.emplace();
+        QVERIFY(m_dir->isValid());
+        Cartelle::ImpostaPerProve(m_dir->path());
+    }
+
+    void cleanup()
+    {
+        Cartelle::ImpostaPerProve(QString());
+        m_dir.reset();
+    }
+
+    void intervallo_data()
+    {
+        QTest::addColumn<QStringList>("date");
+        QTest::addColumn<QString>("dal");
+        QTest::addColumn<QString>("al");
+        QTest::addColumn<QStringList>("scelte");
+
+        QTest::newRow("both ends belong to the interval")
+            << QStringList {u"28/02/2025"_s, u"01/03/2025"_s, u"31/03/2025"_s, u"01/04/2025"_s}
+            << u"01/03/2025"_s << u"31/03/2025"_s << QStringList {u"01/03/2025"_s, u"31/03/2025"_s};
+        QTest::newRow("one-digit day and month read as dates")
+            << QStringList {u"28/2/2025"_s, u"1/3/2025"_s, u"9/3/2025"_s, u"31/3/2025"_s, u"1/4/2025"_s}
+            << u"01/03/2025"_s << u"31/03/2025"_s
+            << QStringList {u"1/3/2025"_s, u"9/3/2025"_s, u"31/3/2025"_s};
+        QTest::newRow("blanks and two-digit years")
+            << QStringList {u" 1 /3/2025"_s, u"15/3/25"_s, u"31/03/25"_s, u"1/4/25"_s, u"28/02/2025/"_s}
+            << u"01/03/2025"_s << u"31/03/2025"_s
+            << QStringList {u" 1 /3/2025"_s, u"15/3/25"_s, u"31/03/25"_s};
+        QTest::newRow("compared as days, not as text")
+            << QStringList {u"02/01/2026"_s, u"30/11/2025"_s, u"15/12/2025"_s, u"01/02/2026"_s}
+            << u"01/12/2025"_s << u"31/01/2026"_s << QStringList {u"02/01/2026"_s, u"15/12/2025"_s};
+        QTest::newRow("several years, in file order")
+            << QStringList {u"15/06/2024"_s, u"31/12/2022"_s, u"10/01/2023"_s, u"01/01/2025"_s,
+                   u"31/12/2024"_s, u"01/01/2023"_s}
+            << u"01/01/2023"_s << u"31/12/2024"_s
+            << QStringList {u"15/06/2024"_s, u"10/01/2023"_s, u"31/12/2024"_s, u"01/01/2023"_s};
+        QTest::newRow("a single day")
+            << QStringList {u"09/05/2025"_s, u"10/05/2025"_s, u"11/05/2025"_s, u"10/5/2025"_s}
+            << u"10/05/2025"_s << u"10/05/2025"_s << QStringList {u"10/05/2025"_s, u"10/5/2025"_s};
+        QTest::newRow("29 February of a leap year")
+            << QStringList {u"28/02/2024"_s, u"29/02/2024"_s, u"01/03/2024"_s} << u"29/02/2024"_s
+            << u"29/02/2024"_s << QStringList {u"29/02/2024"_s};
+        QTest::newRow("nothing in the interval") << QStringList {u"01/01/2025"_s, u"31/12/2025"_s}
+                                                 << u"01/02/2025"_s << u"30/11/2025"_s << QStringList {};
+    }
+
+    void intervallo()
+    {
+        QFETCH(QStringList, date);
+        QFETCH(QString, dal);
+        QFETCH(QString, al);
+        QFETCH(QStringList, scelte);
+
+        QList<TSchedaLavoro> voci;
+        for (const QString &d : date)
+            voci.append(Voce(d, u"2"_s));
+        Registra(voci);
+
+        const Riepilogo r = CalcolaRiepilogo(CF, dal, al);
+        QCOMPARE(r.esito, Riepilogo::Esito::Completo);
+        QStringList attese;
+        for (const QString &d : scelte)
+            attese.append(RigaLavoro(Voce(d, u"2"_s)));
+        QCOMPARE(r.Righe(), attese);
+        QCOMPARE(r.Trovate(), scelte.size());
+        QCOMPARE(r.totale, 2.0 * scelte.size());
+        QCOMPARE(r.TotaleTesto(), QString::number(2 * scelte.size()));
+    }
+
+    void totale_data()
+    {
+        QTest::addColumn<QStringList>("ore");
+        QTest::addColumn<QString>("totale");
+        QTest::addColumn<int>("trovate");
+
+        QTest::newRow("3 + 4 + 8") << QStringList {u"3"_s, u"4"_s, u"8"_s} << u"15"_s << 3;
+        QTest::newRow("0 hours are counted") << QStringList {u"5"_s, u"0"_s} << u"5"_s << 2;
+        QTest::newRow("only 0 hours") << QStringList {u"0"_s} << u"0"_s << 1;
+        QTest::newRow("decimal comma") << QStringList {u"7,5"_s, u"2"_s} << u"9,5"_s << 2;
+        QTest::newRow("largest typed hours") << QStringList {u"999"_s, u"999"_s, u"999"_s} << u"2997"_s << 3;
+        QTest::newRow("leading zeros") << QStringList {u"007"_s, u"010"_s} << u"17"_s << 2;
+        QTest::newRow("blanks around a decimal") << QStringList {u" 2,25"_s, u"1,75 "_s} << u"4"_s << 2;
+        QTest::newRow("tenths add up") << QStringList {u"0,1"_s, u"0,2"_s} << u"0,3"_s << 2;
+    }
+
+    void totale()
+    {
+        QFETCH(QStringList, ore);
+        QFETCH(QString, totale);
+        QFETCH(int, trovate);
+
+        QList<TSchedaLavoro> voci;
+        for (const QString &o : ore)
+            voci.append(Voce(u"10/03/2025"_s, o));
+        voci.append(Voce(u"10/04/2025"_s, u"100"_s)); // outside: not added
+        Registra(voci);
+
+        const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
+        QCOMPARE(r.esito, Riepilogo::Esito::Completo);
+        QCOMPARE(r.Trovate(), trovate);
+        QCOMPARE(r.TotaleTesto(), totale);
+    }
+
+    void missingRegisterIsCreatedEmpty()
+    {
+        const QString percorso = m_dir->filePath(u"Archivio_Lavori/Lavori_Dipendente_CF_"_s + CF + u".pro"_s);
+        QVERIFY(!QFile::exists(percorso));
+        const Riepilogo r = CalcolaRiepilogo(u"  "_s + CF + u" "_s, u"01/01/2025"_s, u"31/12/2025"_s);
+        QCOMPARE(r.esito, Riepilogo::Esito::Completo);
+        QCOMPARE(r.Trovate(), 0);
+        QCOMPARE(r.TotaleTesto(), u"0"_s);
+        QVERIFY(QFile::exists(percorso));
+        QCOMPARE(QFileInfo(percorso).size(), 0);
+    }
+
+    void partialLastEntryIsIgnored()
+    {
+        Registra({Voce(u"10/03/2025"_s, u"3"_s), Voce(u"11/03/2025"_s, u"4"_s)});
+        QFile f(*RegistroLavori::PercorsoPer(CF));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(Voce(u"12/03/2025"_s, u"5"_s).Codifica().left(140));
+        f.close();
+        const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
+        QCOMPARE(r.esito, Riepilogo::Esito::Completo);
+        QCOMPARE(r.Trovate(), 2);
+        QCOMPARE(r.TotaleTesto(), u"7"_s);
+    }
+
+    void codeNamingNoFileReadsNothing()
+    {
+        const Riepilogo r = CalcolaRiepilogo(u"AB/CD"_s, u"01/01/2025"_s, u"31/12/2025"_s);
+        QCOMPARE(r.esito, Riepilogo::Esito::RegistroInaccessibile);
+        QCOMPARE(r.Trovate(), 0);
+        QCOMPARE(r.TotaleTesto(), u"0"_s);
+        QVERIFY(QDir(m_dir->filePath(u"Archivio_Lavori"_s)).entryList(QDir::Files).isEmpty());
+    }
+
+    void unreadableEntryStopsAndIsNamed_data()
+    {
+        QTest::addColumn<QList<TSchedaLavoro>>("voci");
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("righe");
+        QTest::addColumn<QString>("avviso");
+
+        const QString seguito
+            = u"\n\r\n\rIl riepilogo si è fermato a questa prestazione: l'elenco non è completo e "
+              u"il totale delle ore non è stato calcolato."_s;
+        QTest::newRow("date that does not exist")
+            << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, u"3"_s),
+                   Voce(u"31/02/2025"_s, u"4"_s, u"Pulizie"_s), Voce(u"06/03/2025"_s, u"5"_s)}
+            << 2 << 1
+            << u"Attenzione: la prestazione n. 2 del registro non può essere letta (data \"31/02/2025\", "
+               u"attività \"Pulizie\", totale ore \"4\")."_s
+                + seguito;
+        QTest::newRow("empty date, even outside the interval")
+            << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, u"3"_s), Voce(u"20/03/2025"_s, u"2"_s),
+                   Voce(QString(), u"4"_s, u"Carico"_s)}
+            << 3 << 2
+            << u"Attenzione: la prestazione n. 3 del registro non può essere letta (data \"\", "
+               u"attività \"Carico\", totale ore \"4\")."_s
+                + seguito;
+        QTest::newRow("hours that are not a number: its line stays")
+            << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, u"3"_s),
+                   Voce(u"07/03/2025"_s, u"4.5"_s, u"Scarico"_s), Voce(u"08/03/2025"_s, u"5"_s)}
+            << 2 << 2
+            << u"Attenzione: la prestazione n. 2 del registro non può essere letta (data \"07/03/2025\", "
+               u"attività \"Scarico\", totale ore \"4.5\")."_s
+                + seguito;
+        QTest::newRow("empty hours")
+            << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, QString(), u"Inventario"_s)} << 1 << 1
+            << u"Attenzione: la prestazione n. 1 del registro non può essere letta (data \"05/03/2025\", "
+               u"attività \"Inventario\", totale ore \"\")."_s
+                + seguito;
+    }
+
+    void unreadableEntryStopsAndIsNamed()
+    {
+        QFETCH(QList<TSchedaLavoro>, voci);
+        QFETCH(int, numero);
+        QFETCH(int, righe);
+        QFETCH(QString, avviso);
+
+        Registra(voci);
+        const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
+        QCOMPARE(r.esito, Riepilogo::Esito::VoceIlleggibile);
+        QCOMPARE(r.numeroVoce, numero);
+        QCOMPARE(r.Trovate(), righe);
+        QCOMPARE(r.Righe().constFirst(), RigaLavoro(voci.constFirst()));
+        QCOMPARE(r.TotaleTesto(), u"0"_s);
+        QCOMPARE(r.AvvisoVoce(), avviso);
+    }
+
+    void badHoursOutsideTheIntervalAreNotRead()
+    {
+        Registra(
+            {Voce(u"05/02/2025"_s, u"x"_s), Voce(u"05/03/2025"_s, u"3"_s), Voce(u"05/04/2025"_s, QString())});
+        const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
+        QCOMPARE(r.esito, Riepilogo::Esito::Completo);
+        QCOMPARE(r.Trovate(), 1);
+        QCOMPARE(r.TotaleTesto(), u"3"_s);
+        QVERIFY(r.AvvisoVoce().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRiepilogo)
+#include "tst_riepilogo.moc"
