@@ -1,5 +1,5 @@
 #include "app/formati.h"
-#include "card/tfrmdipendenti.h"
+#include "app/schermate.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -19,9 +19,10 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtItaliano);
     ImpostaFormati();
 
-    TfrmDipendenti card;
-    // Until the launcher exists the program opens on the card, and leaving the card ends it.
-    QObject::connect(&card, &TfrmDipendenti::chiusa, &app, &QCoreApplication::quit);
-    card.showMaximized();
+    // The long-lived screens, built once; the program starts at the login and ends when the login
+    // or the launcher is left, whatever screens are hidden.
+    Schermate schermate;
+    QObject::connect(&schermate, &Schermate::fine, &app, &QCoreApplication::quit);
+    schermate.Avvia();
     return QApplication::exec();
 }
