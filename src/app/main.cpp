@@ -12,6 +12,9 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvalda"_s);
+    // The program ends when the user leaves the login or the launcher, not when a window happens to be the
+    // last one on the screen while the screens change places.
+    QApplication::setQuitOnLastWindowClosed(false);
 
     QTranslator qtItaliano;
     if (qtItaliano.load(QLocale(QLocale::Italian, QLocale::Italy), u"qtbase"_s, u"_"_s,

@@ -45,6 +45,18 @@ bool Cifra(char c)
     return c >= '0' && c <= '9';
 }
 
+// Whether the day exists in the Gregorian calendar (year 1 on): the check of QDate, kept inline
+// because it runs for every entry.
+bool Esiste(int anno, int mese, int giorno)
+{
+    static constexpr int Giorni[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (anno < 1 || mese < 1 || mese > 12 || giorno < 1)
+        return false;
+    if (giorno <= Giorni[mese - 1])
+        return true;
+    return mese == 2 && giorno == 29 && ((anno % 4 == 0 && anno % 100 != 0) || anno % 400 == 0);
+}
+
 // The date of an entry, as a day number, read from the field's bytes. Most dates are stored as
 // day/month/year with one or two digits for day and month and four for the year, and are read
 // straight from the bytes; any other text goes through the full reading of date texts, once for
@@ -59,7 +71,17 @@ class LettoreDate
     static int Semplice(const char *c)
     {
         const int n = static_cast<unsigned char>(c[0]);
-        if (n < 8 || n > 10)
+        if (n == 10) {
+            // "dd/mm/yyyy", the form the program writes
+            if (!(Cifra(c[1]) && Cifra(c[2]) && c[3] == '/' && Cifra(c[4]) && Cifra(c[5]) && c[6] == '/'
+                    && Cifra(c[7]) && Cifra(c[8]) && Cifra(c[9]) && Cifra(c[10])))
+                return AltraForma;
+            const int g = (c[1] - '0') * 10 + (c[2] - '0');
+            const int m = (c[4] - '0') * 10 + (c[5] - '0');
+            const int a = (c[7] - '0') * 1000 + (c[8] - '0') * 100 + (c[9] - '0') * 10 + (c[10] - '0');
+            return Esiste(a, m, g) ? a * 10000 + m * 100 + g : Inesistente;
+        }
+        if (n < 8 || n > 9)
             return AltraForma;
         const char *p = c + 1;
         const char *fine = p + n;
@@ -80,7 +102,7 @@ class LettoreDate
         const int a = numero(4, 4);
         if (a < 0 || p != fine)
             return AltraForma;
-        if (a < 1 || !QDate::isValid(a, m, g))
+        if (!Esiste(a, m, g))
             return Inesistente;
         return a * 10000 + m * 100 + g;
     }
@@ -150,7 +172,7 @@ bool OreVoce(const char *campo, double &ore)
         if (i > n && contate > 0) {
             static constexpr double Potenze[]
                 = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14};
-            ore = double(cifre) / Potenze[qMax(decimali, 0)];
+            ore = decimali > 0 ? double(cifre) / Potenze[decimali] : double(cifre);
             return true;
         }
     }
@@ -230,29 +252,37 @@ Riepilogo CalcolaRiepilogo(QByteArray voci, const QString &inizio, const QString
     r.dati = std::move(voci);
     const qsizetype fineDati = (r.dati.size() / Dimensione) * Dimensione;
     const char *base = r.dati.constData();
-    r.scelte.reserve(fineDati / Dimensione);
+    const int offsetData = CampoData.offset;
+    const int offsetOre = CampoOre.offset;
     LettoreDate date(annoCorrente);
+
+    // Every entry is tested the same way, selected or not, so that the loop does not branch on the
+    // dates (entries come in any order): a day out of the interval adds nothing and is not kept.
+    r.scelte.resize(fineDati / Dimensione);
+    qsizetype *scelte = r.scelte.data();
+    qsizetype trovate = 0;
+    double totale = 0;
     for (qsizetype pos = 0; pos < fineDati; pos += Dimensione) {
         const char *voce = base + pos;
-        const int giorno = date.Leggi(voce + CampoData.offset);
+        const int giorno = date.Leggi(voce + offsetData);
         double ore = 0;
-        bool leggibile = giorno >= 0;
-        if (leggibile) {
-            if (giorno < primo || giorno > ultimo)
-                continue;
-            r.scelte.append(pos);
-            leggibile = OreVoce(voce + CampoOre.offset, ore);
-        }
-        if (!leggibile) {
+        const bool oreLette = OreVoce(voce + offsetOre, ore);
+        const bool scelta = giorno >= primo && giorno <= ultimo;
+        if (giorno < 0 || (scelta && !oreLette)) [[unlikely]] {
+            // The entry's own line stays when only its hours could not be read.
+            r.scelte.resize(trovate + (scelta ? 1 : 0));
             r.esito = Riepilogo::Esito::VoceIlleggibile;
             r.numeroVoce = int(pos / Dimensione) + 1;
-            r.dataVoce = CampoCorto::Leggi(voce + CampoData.offset, CampoData.capacita);
+            r.dataVoce = CampoCorto::Leggi(voce + offsetData, CampoData.capacita);
             r.attivitaVoce = CampoCorto::Leggi(voce + CampoAttivita.offset, CampoAttivita.capacita);
-            r.oreVoce = CampoCorto::Leggi(voce + CampoOre.offset, CampoOre.capacita);
-            r.totale = 0;
+            r.oreVoce = CampoCorto::Leggi(voce + offsetOre, CampoOre.capacita);
             return r;
         }
-        r.totale += ore;
+        scelte[trovate] = pos;
+        trovate += scelta ? 1 : 0;
+        totale += scelta ? ore : 0.0;
     }
+    r.scelte.resize(trovate);
+    r.totale = totale;
     return r;
 }

@@ -42,6 +42,15 @@ public:
         return *m_righe;
     }
 
+    // The list view asks for the index of every row as it lays the lines out: answer without the
+    // general checks of the base class.
+    QModelIndex index(int row, int column = 0, const QModelIndex &parent = QModelIndex()) const override
+    {
+        if (row < 0 || row >= m_riepilogo.Trovate() || column != 0 || parent.isValid())
+            return QModelIndex();
+        return createIndex(row, column);
+    }
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override
     {
         return parent.isValid() ? 0 : m_riepilogo.Trovate();

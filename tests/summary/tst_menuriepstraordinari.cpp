@@ -428,6 +428,16 @@ private slots:
         QCOMPARE(combo(u"txtMeseFine"_s)->currentText(), campi[5]);
     }
 
+    void enterPressesTheFocusedButton()
+    {
+        auto *btn = c<QPushButton>("btnVisualizza");
+        btn->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(btn, Qt::Key_Return);
+        QCOMPARE(m_amb->messaggi.size(), 1);
+        QCOMPARE(
+            m_amb->ultimoMessaggio().second, u"Attenzione: indicare il codice fiscale del lavoratore."_s);
+    }
+
     void waitNoticeShowsOnMouseDown()
     {
         auto *btn = c<QPushButton>("btnVisualizza");

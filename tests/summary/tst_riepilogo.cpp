@@ -93,6 +93,8 @@ private slots:
         QTest::newRow("29 February of a leap year")
             << QStringList {u"28/02/2024"_s, u"29/02/2024"_s, u"01/03/2024"_s} << u"29/02/2024"_s
             << u"29/02/2024"_s << QStringList {u"29/02/2024"_s};
+        QTest::newRow("start after end") << QStringList {u"09/05/2025"_s, u"10/05/2025"_s, u"11/05/2025"_s}
+                                         << u"11/05/2025"_s << u"09/05/2025"_s << QStringList {};
         QTest::newRow("nothing in the interval") << QStringList {u"01/01/2025"_s, u"31/12/2025"_s}
                                                  << u"01/02/2025"_s << u"30/11/2025"_s << QStringList {};
     }
