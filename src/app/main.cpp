@@ -12,8 +12,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvalda"_s);
-    // The program ends when the user leaves the launcher, not when a window happens to be the last
-    // one on the screen while the screens change places.
+    // The program ends when the user leaves the login or the launcher, not when a window happens to be the
+    // last one on the screen while the screens change places.
     QApplication::setQuitOnLastWindowClosed(false);
 
     QTranslator qtItaliano;
@@ -22,6 +22,8 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtItaliano);
     ImpostaFormati();
 
+    // The long-lived screens, built once; the program starts at the login and ends when the login
+    // or the launcher is left, whatever screens are hidden.
     Schermate schermate;
     QObject::connect(&schermate, &Schermate::fine, &app, &QCoreApplication::quit);
     schermate.Avvia();

@@ -1,17 +1,35 @@
 #include "app/schermate.h"
 
+#include "access/tfrmcambiapassword.h"
+#include "access/tfrmpassword.h"
 #include "app/tfrmavvio.h"
 #include "card/tfrmdipendenti.h"
 #include "summary/tfrmmenuriepstraordinari.h"
 
 Schermate::Schermate(QObject *parent)
-    : QObject(parent), m_avvio(std::make_unique<TfrmAvvio>()),
+    : QObject(parent), m_password(std::make_unique<TfrmPassword>()), m_avvio(std::make_unique<TfrmAvvio>()),
+      m_cambiaPassword(std::make_unique<TfrmCambiaPassword>()),
       m_dipendenti(std::make_unique<TfrmDipendenti>()),
       m_menuRiepilogo(std::make_unique<TfrmMenuRiepStraordinari>())
 {
+    TfrmPassword *password = m_password.get();
+    TfrmCambiaPassword *cambia = m_cambiaPassword.get();
     TfrmAvvio *avvio = m_avvio.get();
     TfrmDipendenti *dipendenti = m_dipendenti.get();
     TfrmMenuRiepStraordinari *menu = m_menuRiepilogo.get();
+
+    // The login lets the user in to the launcher, swaps itself for the change-password screen
+    // (a fixed dialog, not maximised), which gives it back emptied when it closes, and ends the
+    // program with "Esci".
+    connect(password, &TfrmPassword::accessoConsentito, this, [password, avvio] { Passa(password, avvio); });
+    connect(password, &TfrmPassword::cambiaPasswordRichiesto, this, [password, cambia] {
+        cambia->show();
+        cambia->raise();
+        cambia->activateWindow();
+        password->hide();
+    });
+    connect(cambia, &TfrmCambiaPassword::chiusa, password, &TfrmPassword::Riprendi);
+    connect(password, &TfrmPassword::chiusa, this, &Schermate::fine);
 
     // The launcher opens an app and steps aside; leaving the app brings the launcher back (the
     // app hides itself as it closes).
@@ -27,7 +45,9 @@ Schermate::~Schermate() = default;
 
 void Schermate::Avvia()
 {
-    Passa(nullptr, m_avvio.get());
+    m_password->show();
+    m_password->raise();
+    m_password->activateWindow();
 }
 
 void Schermate::Passa(QWidget *da, QWidget *a)

@@ -5,8 +5,10 @@
 
 class QWidget;
 class TfrmAvvio;
+class TfrmCambiaPassword;
 class TfrmDipendenti;
 class TfrmMenuRiepStraordinari;
+class TfrmPassword;
 
 // The program's long-lived screens and the moves between them. It builds them once, in the
 // program's order, and owns them; they are only shown and hidden, so exactly one of them is on the
@@ -23,22 +25,26 @@ public:
     explicit Schermate(QObject *parent = nullptr);
     ~Schermate() override;
 
-    // Shows the first screen of the program.
+    // Shows the first screen of the program, the login.
     void Avvia();
 
+    TfrmPassword &Password() const { return *m_password; }
+    TfrmCambiaPassword &CambiaPassword() const { return *m_cambiaPassword; }
     TfrmAvvio &Avvio() const { return *m_avvio; }
     TfrmDipendenti &Dipendenti() const { return *m_dipendenti; }
     TfrmMenuRiepStraordinari &MenuRiepilogo() const { return *m_menuRiepilogo; }
 
 signals:
-    // The user ended the program (the launcher's exit, or the launcher closed in any way).
+    // The user ended the program (the login's or the launcher's exit, or either window closed).
     void fine();
 
 private:
     // Shows `a` maximised and brings it to the front, then hides `da` (when given).
     static void Passa(QWidget *da, QWidget *a);
 
+    std::unique_ptr<TfrmPassword> m_password;
     std::unique_ptr<TfrmAvvio> m_avvio;
+    std::unique_ptr<TfrmCambiaPassword> m_cambiaPassword;
     std::unique_ptr<TfrmDipendenti> m_dipendenti;
     std::unique_ptr<TfrmMenuRiepStraordinari> m_menuRiepilogo;
 };

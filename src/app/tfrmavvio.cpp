@@ -1,6 +1,10 @@
 #include "app/tfrmavvio.h"
 
 #include "app/formati.h"
+#include "app/testiguida.h"
+#include "app/tfrmguida.h"
+#include "app/tfrminfo.h"
+#include "app/tfrmsplash.h"
 #include "app/tmisc.h"
 #include "ui_tfrmavvio.h"
 
@@ -37,6 +41,9 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<U
     connect(m_ui->imgApp02, &QToolButton::clicked, this, &TfrmAvvio::apriRiepilogo);
     connect(m_ui->btnApp02, &QToolButton::clicked, this, &TfrmAvvio::apriRiepilogo);
     connect(m_ui->imgSito, &QToolButton::clicked, this, &TfrmAvvio::imgSitoClick);
+    connect(m_ui->imgGuida, &QToolButton::clicked, this, &TfrmAvvio::imgGuidaClick);
+    connect(m_ui->imgInfo, &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
+    connect(m_ui->imgCopyright, &QToolButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
     connect(m_ui->imgEsci, &QToolButton::clicked, this, &QWidget::close);
 }
 
@@ -56,4 +63,21 @@ void TfrmAvvio::closeEvent(QCloseEvent *event)
 void TfrmAvvio::imgSitoClick()
 {
     TMisc::Open(IndirizzoWeb());
+}
+
+void TfrmAvvio::imgGuidaClick()
+{
+    TfrmGuida::Mostra(this, TestiGuida::Avvio());
+}
+
+void TfrmAvvio::imgInfoClick()
+{
+    TfrmInfo info(this);
+    info.exec();
+}
+
+void TfrmAvvio::imgCopyrightClick()
+{
+    TfrmSplash splash(this);
+    splash.exec();
 }

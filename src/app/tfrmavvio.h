@@ -34,6 +34,9 @@ protected:
 
 private:
     void imgSitoClick();
+    void imgGuidaClick();
+    void imgInfoClick();
+    void imgCopyrightClick();
 
     std::unique_ptr<Ui::TfrmAvvio> m_ui;
 };

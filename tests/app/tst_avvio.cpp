@@ -60,9 +60,9 @@ private slots:
         }
         for (const QString &n : {u"icoTitolo01"_s, u"imgSottotitolo"_s})
             QVERIFY2(!w.findChild<QLabel *>(n)->pixmap().isNull(), qPrintable(n));
-        // Help, information and copyright come with their own screens.
+        // Help, information and copyright open their own screens.
         for (const QString &n : {u"imgInfo"_s, u"imgGuida"_s, u"imgCopyright"_s})
-            QVERIFY(!w.findChild<QToolButton *>(n)->isEnabled());
+            QVERIFY(w.findChild<QToolButton *>(n)->isEnabled());
         SalvaSchermata(&w, u"avvio"_s);
     }
 

@@ -1,3 +1,6 @@
+#include "access/password.h"
+#include "access/tfrmcambiapassword.h"
+#include "access/tfrmpassword.h"
 #include "app/schermate.h"
 #include "app/tfrmavvio.h"
 #include "card/tfrmdipendenti.h"
@@ -39,7 +42,8 @@ private:
     // Only the given long-lived screen is on the screen, maximised.
     void SoloVisibile(QWidget &w)
     {
-        for (QWidget *s : {&avvio(), &card(), &menu()})
+        for (QWidget *s : {static_cast<QWidget *>(&m_s->Password()),
+                 static_cast<QWidget *>(&m_s->CambiaPassword()), &avvio(), &card(), &menu()})
             QCOMPARE(s->isVisible(), s == &w);
         QVERIFY(w.windowState() & Qt::WindowMaximized);
     }
@@ -49,8 +53,14 @@ private slots:
     void init()
     {
         m_amb = std::make_unique<AmbienteProva>();
+        QVERIFY(ScriviPassword(u"PROVA"_s));
         m_s = std::make_unique<Schermate>();
         m_s->Avvia();
+        // In through the login.
+        QVERIFY(QTest::qWaitForWindowExposed(&m_s->Password()));
+        auto *password = c<QLineEdit>(m_s->Password(), u"txtPassword"_s);
+        QTest::keyClicks(password, u"prova"_s);
+        QTest::keyClick(password, Qt::Key_Return);
         QVERIFY(QTest::qWaitForWindowExposed(&avvio()));
     }
 
@@ -60,7 +70,7 @@ private slots:
         m_amb.reset();
     }
 
-    void startsOnTheLauncher() { SoloVisibile(avvio()); }
+    void inThroughTheLogin() { SoloVisibile(avvio()); }
 
     void cardOpensBlankAndComesBack_data()
     {

@@ -1,0 +1,71 @@
+#include "access/schermiaccesso.h"
+
+#include "access/password.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QScreen>
+#include <QSvgRenderer>
+#include <QWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QPixmap Vuota(QSize dimensione, qreal rapportoPixel)
+{
+    QPixmap pm(dimensione * rapportoPixel);
+    pm.setDevicePixelRatio(rapportoPixel);
+    pm.fill(Qt::transparent);
+    return pm;
+}
+
+} // namespace
+
+Qt::WindowFlags FinestraFissa()
+{
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+}
+
+void CentraSulloSchermo(QWidget *w)
+{
+    if (const QScreen *s = w->screen()) {
+        QRect g = w->frameGeometry();
+        g.moveCenter(s->availableGeometry().center());
+        w->move(g.topLeft());
+    }
+}
+
+QPixmap LogoAccesso(QSize dimensione, qreal rapportoPixel)
+{
+    QPixmap pm = Vuota(dimensione, rapportoPixel);
+    QSvgRenderer svg(u":/access/password_logo.svg"_s);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    svg.render(&p, QRectF(QPointF(0, 0), dimensione));
+
+    // The picture is drawn for 352 x 218; the password goes in the lower half of its white box.
+    const qreal sx = dimensione.width() / 352.0;
+    const qreal sy = dimensione.height() / 218.0;
+    const QRectF box(14 * sx, 184 * sy, 324 * sx, 26 * sy);
+    QFont f(u"Verdana"_s);
+    f.setPixelSize(qRound(17 * sy));
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x8B, 0x00, 0x00));
+    const QString testo
+        = p.fontMetrics().elidedText(PasswordPrimoAccesso(), Qt::ElideRight, int(box.width()) - 16);
+    p.drawText(box, Qt::AlignCenter, testo);
+    return pm;
+}
+
+QPixmap LogoCambiaPassword(QSize dimensione, qreal rapportoPixel)
+{
+    QPixmap pm = Vuota(dimensione, rapportoPixel);
+    QSvgRenderer svg(u":/access/cambiapassword_logo.svg"_s);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    svg.render(&p, QRectF(QPointF(0, 0), dimensione));
+    return pm;
+}

@@ -1,0 +1,49 @@
+#include "app/tfrminfo.h"
+
+#include "app/schermiinformazioni.h"
+#include "app/tmisc.h"
+#include "ui_tfrminfo.h"
+
+#include <QKeyEvent>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+
+TfrmInfo::TfrmInfo(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmInfo>())
+{
+    m_ui->setupUi(this);
+    RendiFissa(this);
+    MettiImmagine(m_ui->imgLogo, u":/app/info_logo.svg"_s);
+    MettiImmagine(m_ui->imgEmail, u":/app/info_email.svg"_s);
+    m_ui->lnkWeb->setText(QString::fromUtf8(ORVALDA_MAIL_ADDRESS));
+    auto *link = new Collegamento(m_ui->lnkWeb, m_ui->imgEmail, this);
+    connect(link, &Collegamento::cliccato, this, &TfrmInfo::lnkWebClick);
+    connect(m_ui->btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+TfrmInfo::~TfrmInfo() = default;
+
+void TfrmInfo::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen *s = screen()) {
+        QRect g = frameGeometry();
+        g.moveCenter(s->availableGeometry().center());
+        move(g.topLeft());
+    }
+}
+
+void TfrmInfo::keyPressEvent(QKeyEvent *event)
+{
+    // Only "Chiudi" closes the screen.
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TfrmInfo::lnkWebClick()
+{
+    TMisc::Open(u"\"mailto:"_s + QString::fromUtf8(ORVALDA_MAIL_ADDRESS) + u'"');
+}
