@@ -71,20 +71,28 @@ std::optional<int> RegistroLavori::NumeroVoci()
 
 std::optional<QList<RegistroLavori::Voce>> RegistroLavori::LeggiTutte()
 {
+    const std::optional<QByteArray> dati = LeggiDati();
+    if (!dati)
+        return std::nullopt;
+    QList<Voce> voci;
+    voci.reserve(dati->size() / DimensioneVoce);
+    for (qsizetype i = 0; i < dati->size(); i += DimensioneVoce)
+        voci.append({int(i / DimensioneVoce) + 1, TSchedaLavoro::Decodifica(dati->constData() + i)});
+    return voci;
+}
+
+std::optional<QByteArray> RegistroLavori::LeggiDati()
+{
     QFile f(m_percorso);
     if (!::Apri(f, m_errore))
         return std::nullopt;
     const qint64 utili = (f.size() / DimensioneVoce) * DimensioneVoce;
-    const QByteArray dati = f.read(utili);
+    QByteArray dati = f.read(utili);
     if (dati.size() != utili) {
         m_errore = f.errorString();
         return std::nullopt;
     }
-    QList<Voce> voci;
-    voci.reserve(dati.size() / DimensioneVoce);
-    for (qsizetype i = 0; i < dati.size(); i += DimensioneVoce)
-        voci.append({int(i / DimensioneVoce) + 1, TSchedaLavoro::Decodifica(dati.constData() + i)});
-    return voci;
+    return dati;
 }
 
 std::optional<int> RegistroLavori::Aggiungi(const TSchedaLavoro &scheda)

@@ -49,6 +49,11 @@ public:
     // Every whole entry in file order, with its number (one open, one read, one close).
     std::optional<QList<Voce>> LeggiTutte();
 
+    // The bytes of every whole entry as they lie in the file (one open, one read, one close):
+    // entry n starts at byte (n - 1) * DimensioneVoce. For readers that go through many entries
+    // and decode only the fields they need.
+    std::optional<QByteArray> LeggiDati();
+
     // Writes the entry after the last whole one, on disk before returning; returns its number
     // (the former number of entries plus 1).
     std::optional<int> Aggiungi(const TSchedaLavoro &scheda);

@@ -224,19 +224,12 @@ Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, 
         return r;
     }
     RegistroLavori registro(*percorso);
-    const auto voci = registro.LeggiTutte();
-    if (!voci) {
+    std::optional<QByteArray> dati = registro.LeggiDati();
+    if (!dati) {
         r.esito = Riepilogo::Esito::RegistroInaccessibile;
         return r;
     }
-    // The register hands its entries decoded; the summary works on their stored form. (A read of
-    // the entries' bytes as they lie in the file would spare decoding every entry and encoding it
-    // again.)
-    QByteArray dati;
-    dati.reserve(voci->size() * Dimensione);
-    for (const RegistroLavori::Voce &v : *voci)
-        dati += v.scheda.Codifica();
-    return CalcolaRiepilogo(std::move(dati), inizio, fine);
+    return CalcolaRiepilogo(std::move(*dati), inizio, fine);
 }
 
 Riepilogo CalcolaRiepilogo(QByteArray voci, const QString &inizio, const QString &fine)

@@ -181,6 +181,28 @@ private slots:
         QCOMPARE(r.TotaleTesto(), u"7"_s);
     }
 
+    // Another writer may leave blanks inside a field's stored text; they never count.
+    void blanksStoredInsideFieldsAreTrimmed()
+    {
+        Registra({});
+        QByteArray voce = Voce(u"10/03/2025"_s, u"3"_s).Codifica();
+        const QByteArray data = " 11/3/2025\t";
+        voce[0] = char(data.size());
+        voce.replace(1, data.size(), data);
+        const QByteArray ore = "  4 ";
+        voce[120] = char(ore.size());
+        voce.replace(121, ore.size(), ore);
+        QFile f(*RegistroLavori::PercorsoPer(CF));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write(voce);
+        f.close();
+        const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
+        QCOMPARE(r.esito, Riepilogo::Esito::Completo);
+        QCOMPARE(r.Trovate(), 1);
+        QCOMPARE(r.TotaleTesto(), u"4"_s);
+        QVERIFY(r.Riga(0).contains(u"Data: 11/3/2025 "_s));
+    }
+
     void codeNamingNoFileReadsNothing()
     {
         const Riepilogo r = CalcolaRiepilogo(u"AB/CD"_s, u"01/01/2025"_s, u"31/12/2025"_s);
