@@ -2,6 +2,8 @@
 
 #include "app/formati.h"
 #include "app/messaggi.h"
+#include "app/testiguida.h"
+#include "app/tfrmguida.h"
 #include "app/tmisc.h"
 #include "archive/archiviodipendenti.h"
 #include "card/fotoscheda.h"
@@ -90,6 +92,8 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->btnFocus, &QPushButton::clicked, this, &TfrmDipendenti::btnFocusClick);
     connect(m_ui->btnLavori, &QToolButton::clicked, this, &TfrmDipendenti::btnLavoriClick);
     connect(m_ui->cmdTrova, &QToolButton::clicked, this, &TfrmDipendenti::cmdTrovaClick);
+    connect(m_ui->cmdGuida, &QToolButton::clicked, this,
+            [this] { TfrmGuida::Mostra(this, TestiGuida::Dipendenti()); });
     connect(m_ui->btnCodFisc, &QToolButton::clicked, this, &TfrmDipendenti::btnCodFiscClick);
     connect(m_ui->btnIban, &QToolButton::clicked, this, &TfrmDipendenti::btnIbanClick);
     connect(m_ui->btnPartitaIva, &QToolButton::clicked, this, &TfrmDipendenti::btnPartitaIvaClick);

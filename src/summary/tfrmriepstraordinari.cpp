@@ -2,6 +2,8 @@
 
 #include "app/formati.h"
 #include "app/messaggi.h"
+#include "app/testiguida.h"
+#include "app/tfrmguida.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
 #include "summary/riepilogo.h"
@@ -126,6 +128,8 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
 
     connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmRiepStraordinari::btnTrovaClick);
     connect(m_ui->btnEsci, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->imgGuida, &QToolButton::clicked, this,
+            [this] { TfrmGuida::Mostra(this, TestiGuida::Riepilogo()); });
 }
 
 TfrmRiepStraordinari::~TfrmRiepStraordinari() = default;

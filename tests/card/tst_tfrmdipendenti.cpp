@@ -1,3 +1,4 @@
+#include "app/testiguida.h"
 #include "archive/archiviodipendenti.h"
 #include "card/fotoscheda.h"
 #include "card/tfrmdipendenti.h"
@@ -785,6 +786,17 @@ private slots:
         QVERIFY(m_amb->messaggi.isEmpty());
     }
 
+    // The help button opens the help viewer on the card's topic.
+    void helpOpensOnTheCardTopic()
+    {
+        QString titolo;
+        SulloSchermoModale(u"cmdGuida"_s, [&](QWidget *modale) {
+            QCOMPARE(modale->metaObject()->className(), "TfrmGuida");
+            titolo = modale->findChild<QLabel *>(u"lblTitolo"_s)->text();
+        });
+        QCOMPARE(titolo, TestiGuida::Dipendenti().titolo);
+    }
+
     // The register shows the worker as the card stands on screen, saved or not.
     void registerOpens()
     {
@@ -864,7 +876,7 @@ private slots:
         riga("cmdAvanti", u"Visualizza la scheda successiva in archivio."_s, true);
         riga("cmdUltimo", u"Visualizza l'ultima scheda in archivio."_s, true);
         riga("cmdSlideshow", u"Esegui lo slide show."_s, false);
-        riga("cmdGuida", u"Visualizza la guida."_s, false);
+        riga("cmdGuida", u"Visualizza la guida."_s, true);
         riga("cmdEsci", u"Esci da questa schermata di lavoro."_s, true);
         riga("btnCaricaFoto", u"Carica una foto esistente."_s, false);
         riga("btnWebcam", u"Cattura la foto con una webcam."_s, false);

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <memory>
 
@@ -130,10 +131,31 @@ private slots:
         QCOMPARE(lista->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(lista->horizontalScrollBar()->maximum() > 0);
 
-        // Help and print come later: placed but not usable.
-        QVERIFY(!r.findChild<QToolButton *>(u"imgGuida"_s)->isEnabled());
+        // Printing comes later: placed but not usable.
         QVERIFY(!r.findChild<QPushButton *>(u"btnStampa"_s)->isEnabled());
         Fotografa(r, u"riepilogo"_s);
+    }
+
+    // The help picture opens the help viewer on the summary's topic, over the summary.
+    void helpOpensOnTheSummaryTopic()
+    {
+        Registra({});
+        TfrmRiepStraordinari r;
+        r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
+        Mostra(r);
+        QString classe, titolo;
+        QTimer::singleShot(0, &r, [&] {
+            QWidget *modale = QApplication::activeModalWidget();
+            QVERIFY(modale);
+            classe = QString::fromLatin1(modale->metaObject()->className());
+            titolo = modale->findChild<QLabel *>(u"lblTitolo"_s)->text();
+            QTest::mouseClick(modale->findChild<QPushButton *>(u"btnChiudi"_s), Qt::LeftButton);
+        });
+        QTest::mouseClick(r.findChild<QToolButton *>(u"imgGuida"_s), Qt::LeftButton);
+        QCOMPARE(classe, u"TfrmGuida"_s);
+        QCOMPARE(titolo, u"App Riepilogo Ore di Lavoro"_s);
+        QVERIFY(r.isVisible());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void emptySummary()
