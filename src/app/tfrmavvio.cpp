@@ -1,6 +1,7 @@
 #include "app/tfrmavvio.h"
 
 #include "app/formati.h"
+#include "app/sfondo.h"
 #include "app/testiguida.h"
 #include "app/tfrmguida.h"
 #include "app/tfrminfo.h"
@@ -9,7 +10,6 @@
 #include "ui_tfrmavvio.h"
 
 #include <QCloseEvent>
-#include <QLinearGradient>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -19,14 +19,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<U
     m_ui->setupUi(this);
     ImpostaFormati();
 
-    QLinearGradient sfondo(0, 0, 0, 1);
-    sfondo.setCoordinateMode(QGradient::ObjectMode);
-    sfondo.setColorAt(0, QColor(70, 130, 180));
-    sfondo.setColorAt(1, Qt::white);
-    QPalette p = palette();
-    p.setBrush(QPalette::Window, sfondo);
-    setPalette(p);
-    setAutoFillBackground(true);
+    ImpostaSfondoSfumato(this);
 
     // The web line shows the address the build is configured with.
     const QString indirizzo = IndirizzoWeb();

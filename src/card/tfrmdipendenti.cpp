@@ -8,6 +8,7 @@
 #include "archive/archiviodipendenti.h"
 #include "card/fotoscheda.h"
 #include "checks/apricontrolli.h"
+#include "common/tasti.h"
 #include "common/testo.h"
 #include "register/aperturaregistro.h"
 #include "register/tfrmlavori_svolti.h"
@@ -447,22 +448,10 @@ bool TfrmDipendenti::FiltraTasto(QLineEdit *campo, int indice, QEvent *event)
     }
     if (!SoloCifre(campo))
         return false;
-    switch (tasto->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
     // Tab still moves between fields, so the card can be used from the keyboard alone.
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
+    if (tasto->key() == Qt::Key_Tab || tasto->key() == Qt::Key_Backtab)
         return false;
-    default:
-        break;
-    }
-    const QString testo = tasto->text();
-    const bool cifra = testo.size() == 1 && testo.at(0) >= u'0' && testo.at(0) <= u'9'
-        && !(tasto->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
-    return !cifra;
+    return !TastoSoloCifre(tasto);
 }
 
 // ---- screens opened from the card ---------------------------------------------------------

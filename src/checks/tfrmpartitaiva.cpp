@@ -3,6 +3,7 @@
 #include "app/formati.h"
 #include "app/messaggi.h"
 #include "checks/partitaiva.h"
+#include "common/tasti.h"
 #include "common/testo.h"
 #include "ui_tfrmpartitaiva.h"
 
@@ -53,10 +54,6 @@ bool TfrmPartitaIva::txtPartitaIvaKeyDown(const QKeyEvent *e)
     case Qt::Key_Enter:
         m_ui->btnControlla->setFocus();
         return true;
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
     // Tab and Shift+Tab change no text; they stay so the screen can be left from the keyboard.
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -64,10 +61,7 @@ bool TfrmPartitaIva::txtPartitaIvaKeyDown(const QKeyEvent *e)
     default:
         break;
     }
-    const QString t = e->text();
-    if (t.size() == 1 && t.at(0).unicode() >= u'0' && t.at(0).unicode() <= u'9')
-        return false;
-    return true; // any other key has no effect
+    return !TastoSoloCifre(e); // any other key has no effect
 }
 
 void TfrmPartitaIva::btnControllaClick()

@@ -5,6 +5,7 @@
 #include "app/formati.h"
 #include "app/messaggi.h"
 #include "common/datatesto.h"
+#include "common/tasti.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
 #include "register/registrolavori.h"
@@ -28,22 +29,6 @@ QString Paragrafi(const QString &primo, const QString &secondo)
 bool TastoInvio(const QKeyEvent *k)
 {
     return k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
-}
-
-// The hours take whole numbers only: digits, and the keys that edit what is there.
-bool TastoOre(const QKeyEvent *k)
-{
-    switch (k->key()) {
-    case Qt::Key_Backspace:
-    case Qt::Key_Delete:
-    case Qt::Key_Left:
-    case Qt::Key_Right:
-        return true;
-    default:
-        break;
-    }
-    const QString t = k->text();
-    return t.size() == 1 && t.at(0) >= u'0' && t.at(0) <= u'9';
 }
 
 } // namespace
@@ -344,6 +329,6 @@ bool TfrmLavori_Svolti::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     if (watched == m_ui->txtTotOre)
-        return !TastoOre(k);
+        return !TastoSoloCifre(k); // the hours take whole numbers only
     return false;
 }

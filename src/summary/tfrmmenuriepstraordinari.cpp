@@ -1,8 +1,10 @@
 #include "summary/tfrmmenuriepstraordinari.h"
 
 #include "app/formati.h"
+#include "app/sfondo.h"
 #include "app/messaggi.h"
 #include "common/datatesto.h"
+#include "common/tasti.h"
 #include "common/testo.h"
 #include "search/tfrmtrovadipendenti.h"
 #include "summary/mesi.h"
@@ -13,7 +15,6 @@
 #include <QComboBox>
 #include <QDate>
 #include <QKeyEvent>
-#include <QLinearGradient>
 #include <exception>
 
 using namespace Qt::StringLiterals;
@@ -41,14 +42,7 @@ TfrmMenuRiepStraordinari::TfrmMenuRiepStraordinari(QWidget *parent)
     m_ui->setupUi(this);
     ImpostaFormati();
 
-    QLinearGradient sfondo(0, 0, 0, 1);
-    sfondo.setCoordinateMode(QGradient::ObjectMode);
-    sfondo.setColorAt(0, QColor(70, 130, 180));
-    sfondo.setColorAt(1, Qt::white);
-    QPalette p = palette();
-    p.setBrush(QPalette::Window, sfondo);
-    setPalette(p);
-    setAutoFillBackground(true);
+    ImpostaSfondoSfumato(this);
 
     m_ui->txtCliente->setMaxLength(16);
     m_ui->txtAnnoInizio->setMaxLength(4);
@@ -154,9 +148,9 @@ bool TfrmMenuRiepStraordinari::eventFilter(QObject *watched, QEvent *event)
             return false;
         }
         if (watched == m_ui->txtAnnoInizio)
-            return AnnoKeyDown(m_ui->txtGiornoFine, k, tasto->text());
+            return AnnoKeyDown(m_ui->txtGiornoFine, tasto);
         if (watched == m_ui->txtAnnoFine)
-            return AnnoKeyDown(m_ui->btnVisualizza, k, tasto->text());
+            return AnnoKeyDown(m_ui->btnVisualizza, tasto);
         if (QComboBox *campo = CampoData(watched)) {
             // Alt+Down and F4 open the list, so the fields can be filled without a mouse.
             if ((k == Qt::Key_Down && (tasto->modifiers() & Qt::AltModifier)) || k == Qt::Key_F4) {
@@ -210,17 +204,13 @@ bool TfrmMenuRiepStraordinari::CampoDataKeyDown(QComboBox *campo, QWidget *succe
     return true;
 }
 
-bool TfrmMenuRiepStraordinari::AnnoKeyDown(QWidget *successivo, int tasto, const QString &testo)
+bool TfrmMenuRiepStraordinari::AnnoKeyDown(QWidget *successivo, const QKeyEvent *tasto)
 {
-    if (Invio(tasto)) {
+    if (Invio(tasto->key())) {
         successivo->setFocus(Qt::OtherFocusReason);
         return true;
     }
-    if (tasto == Qt::Key_Backspace || tasto == Qt::Key_Delete || tasto == Qt::Key_Left
-        || tasto == Qt::Key_Right)
-        return false;
-    const bool cifra = testo.size() == 1 && testo.at(0) >= u'0' && testo.at(0) <= u'9';
-    return !cifra;
+    return !TastoSoloCifre(tasto);
 }
 
 void TfrmMenuRiepStraordinari::CampoDataEnter(QComboBox *campo)

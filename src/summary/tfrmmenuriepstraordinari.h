@@ -4,6 +4,7 @@
 #include <memory>
 
 class QComboBox;
+class QKeyEvent;
 class QLineEdit;
 
 namespace Ui {
@@ -40,7 +41,7 @@ private:
     void VisualizzaRiepilogo();
 
     bool CampoDataKeyDown(QComboBox *campo, QWidget *successivo, int tasto);
-    bool AnnoKeyDown(QWidget *successivo, int tasto, const QString &testo);
+    bool AnnoKeyDown(QWidget *successivo, const QKeyEvent *tasto);
     void CampoDataEnter(QComboBox *campo);
     void CampoDataExit(QComboBox *campo);
     QComboBox *CampoData(QObject *o) const;

@@ -1,6 +1,7 @@
 #include "summary/tfrmriepstraordinari.h"
 
 #include "app/formati.h"
+#include "app/sfondo.h"
 #include "app/messaggi.h"
 #include "app/testiguida.h"
 #include "app/tfrmguida.h"
@@ -13,7 +14,6 @@
 #include <QFont>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QLinearGradient>
 #include <QTimer>
 #include <optional>
 
@@ -101,14 +101,7 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
         | Qt::WindowCloseButtonHint);
     setWindowState(Qt::WindowMaximized);
 
-    QLinearGradient sfondo(0, 0, 0, 1);
-    sfondo.setCoordinateMode(QGradient::ObjectMode);
-    sfondo.setColorAt(0, QColor(70, 130, 180));
-    sfondo.setColorAt(1, Qt::white);
-    QPalette p = palette();
-    p.setBrush(QPalette::Window, sfondo);
-    setPalette(p);
-    setAutoFillBackground(true);
+    ImpostaSfondoSfumato(this);
 
     QFont carattere(u"Courier New"_s, 12);
     carattere.setStyleHint(QFont::Monospace);
