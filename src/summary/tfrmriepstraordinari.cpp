@@ -12,6 +12,7 @@
 
 #include <QAbstractListModel>
 #include <QFont>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
@@ -90,6 +91,18 @@ QString &Ricordato()
     return testo;
 }
 
+// Shows the total whole: a right-aligned label would cut its leading digits, so a total too long
+// for the label at the designed size is drawn smaller instead.
+void MostraTotale(QLabel *etichetta, const QString &totale, const QFont &disegnato)
+{
+    QFont carattere = disegnato;
+    const int spazio = etichetta->contentsRect().width();
+    while (carattere.pointSize() > 8 && QFontMetrics(carattere).horizontalAdvance(totale) > spazio)
+        carattere.setPointSize(carattere.pointSize() - 1);
+    etichetta->setFont(carattere);
+    etichetta->setText(totale);
+}
+
 } // namespace
 
 TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
@@ -102,6 +115,7 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
     setWindowState(Qt::WindowMaximized);
 
     ImpostaSfondoSfumato(this);
+    m_carattereTotale = m_ui->lblTotCosti->font();
 
     QFont carattere(u"Courier New"_s, 12);
     carattere.setStyleHint(QFont::Monospace);
@@ -155,7 +169,7 @@ void TfrmRiepStraordinari::CaricaRiepilogo()
     m_ui->titTipologia->setText(codice.isEmpty() ? u"- - -"_s : codice);
 
     Riepilogo r = CalcolaRiepilogo(codice, m_dataInizio, m_dataFine);
-    m_ui->lblTotCosti->setText(r.TotaleTesto());
+    MostraTotale(m_ui->lblTotCosti, r.TotaleTesto(), m_carattereTotale);
     const Riepilogo::Esito esito = r.esito;
     const int trovate = r.Trovate();
     const QString avvisoVoce = r.AvvisoVoce();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QFont>
 #include <memory>
 
 class ModelloRiepilogo;
@@ -52,6 +53,7 @@ private:
     QString m_codiceFiscale;
     QString m_dataInizio;
     QString m_dataFine;
+    QFont m_carattereTotale; // the total's designed font, before any fitting
     bool m_caricato = false;
     bool m_chiusa = false;
 };

@@ -136,6 +136,37 @@ private slots:
         Fotografa(r, u"riepilogo"_s);
     }
 
+    void totalIsShownWhole_data()
+    {
+        QTest::addColumn<QStringList>("ore");
+        QTest::addColumn<QString>("totale");
+        QTest::newRow("short total at the designed size") << QStringList {u"3"_s, u"4"_s} << u"7"_s;
+        QTest::newRow("seven digits") << QStringList {u"999999"_s, u"1"_s} << u"1000000"_s;
+        QTest::newRow("decimals from elsewhere") << QStringList {u"99999,75"_s, u"1"_s} << u"100000,75"_s;
+        QTest::newRow("fifteen digits") << QStringList {u"1234567890123,5"_s} << u"1234567890123,5"_s;
+    }
+
+    // A right-aligned total too wide for its label would lose its leading digits.
+    void totalIsShownWhole()
+    {
+        QFETCH(QStringList, ore);
+        QFETCH(QString, totale);
+        QList<TSchedaLavoro> voci;
+        for (const QString &o : ore)
+            voci.append(Voce(u"10/03/2025"_s, u"Trasporto"_s, o));
+        Registra(voci);
+        TfrmRiepStraordinari r;
+        r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
+        Mostra(r);
+        auto *etichetta = r.findChild<QLabel *>(u"lblTotCosti"_s);
+        QCOMPARE(etichetta->text(), totale);
+        QVERIFY(etichetta->fontMetrics().horizontalAdvance(totale) <= etichetta->contentsRect().width());
+        if (totale.size() <= 7)
+            QCOMPARE(etichetta->font().pointSize(), 20);
+        if (totale == u"100000,75"_s)
+            Fotografa(r, u"riepilogo_totale_lungo"_s);
+    }
+
     // The help picture opens the help viewer on the summary's topic, over the summary.
     void helpOpensOnTheSummaryTopic()
     {
