@@ -11,6 +11,7 @@
 #include "register/registrolavori.h"
 
 #include <QKeyEvent>
+#include <QRegularExpressionValidator>
 #include <QScreen>
 #include <QTimer>
 
@@ -46,6 +47,10 @@ TfrmLavori_Svolti::TfrmLavori_Svolti(QWidget *parent)
     m_ui->txtLuogo->setMaxLength(28);
     m_ui->txtOrario->setMaxLength(26);
     m_ui->txtTotOre->setMaxLength(3);
+    // The key rule keeps typed letters out; this keeps out pasted and dropped ones too, since the
+    // summary adds these hours up. Hours already stored otherwise still show and can be edited.
+    m_ui->txtTotOre->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), m_ui->txtTotOre));
 
     m_ui->panCosti->hide();
     m_ui->lblPosizione->hide();

@@ -525,6 +525,22 @@ private slots:
         ore->clear();
         Batti(ore, u"9999"_s);
         QCOMPARE(ore->text(), u"999"_s);
+
+        // Pasting from the context menu, or dropping text, brings no letters in either.
+        ore->setText(u"1"_s);
+        ore->end(false);
+        QApplication::clipboard()->setText(u"a,"_s);
+        ore->paste();
+        QCOMPARE(ore->text(), u"1"_s);
+        QApplication::clipboard()->setText(u"25"_s);
+        ore->paste();
+        QCOMPARE(ore->text(), u"125"_s);
+        // Hours stored with a comma elsewhere, as "Modifica attività" puts them in, stay editable.
+        ore->setText(u"7,5"_s);
+        ore->end(false);
+        QTest::keyClick(ore, Qt::Key_Backspace);
+        QTest::keyClick(ore, Qt::Key_Backspace);
+        QCOMPARE(ore->text(), u"7"_s);
     }
 
     void fieldColours()
