@@ -225,6 +225,8 @@ private slots:
                                               << Tipo::Avviso << kIbanErrato;
         QTest::newRow("iban hyphen") << iban << u"IT60-X054281110100000012345"_s << u"TfrmIban"_s
                                      << Tipo::Avviso << kIbanErrato;
+        QTest::newRow("iban of blanks and one digit")
+            << iban << u"IBAN"_s + QString(22, u' ') + u"1"_s << u"TfrmIban"_s << Tipo::Avviso << kIbanErrato;
 
         QTest::newRow("piva Torino") << piva << u"12345670017"_s << u"TfrmPartitaIva"_s << Tipo::Informazione
                                      << PivaValida(u"Torino"_s);
