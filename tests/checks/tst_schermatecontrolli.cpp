@@ -357,6 +357,29 @@ private slots:
         QVERIFY(amb.messaggi.isEmpty());
     }
 
+    // Bringing the program back from being minimized is no new opening: the focus stays where
+    // the user left it.
+    void ripristino_data() { chiusura_data(); }
+
+    void ripristino()
+    {
+        QFETCH(Apertura, apri);
+        AmbienteProva amb;
+        Usa(apri, QString(), [&](QDialog *dlg) {
+            QPushButton *controlla = Bottone(dlg, u"btnControlla"_s);
+            QTRY_COMPARE(QApplication::focusWidget(), Campo(dlg));
+            Premi(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), controlla);
+            dlg->showMinimized();
+            QTRY_VERIFY(dlg->isMinimized());
+            dlg->showNormal();
+            QTRY_VERIFY(!dlg->isMinimized());
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            QCOMPARE(QApplication::focusWidget(), controlla);
+            QTest::mouseClick(Bottone(dlg, u"btnChiudi"_s), Qt::LeftButton);
+        });
+    }
+
     // Codice fiscale and IBAN: every character may be typed; blanks at the ends go and a to z
     // become A to Z as the user types, with the caret kept in place.
     void digitazioneMaiuscola_data()
