@@ -24,7 +24,10 @@ int ResiduoIban(const QString &testo)
     const qsizetype iban = t.indexOf(u"IBAN"_s);
     if (iban >= 0)
         t.remove(iban, 4);
-    t = t.mid(4) + t.left(4);
+    // Append the first four characters, then drop the first four. A text shorter than four is
+    // appended whole and loses its first four characters from the doubled text, so "1" leaves
+    // nothing (remainder 0) rather than standing for the number 1.
+    t = (t + t.left(4)).mid(4);
     t = LettereInNumeri(t);
 
     // Digit by digit keeps every intermediate value below 970, so any length is exact.

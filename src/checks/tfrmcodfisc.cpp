@@ -36,7 +36,9 @@ void TfrmCodFisc::FormCreate()
 void TfrmCodFisc::showEvent(QShowEvent *e)
 {
     DialogoControllo::showEvent(e);
-    m_ui->txtCodFisc->setFocus();
+    // Only on opening: coming back from a minimized window leaves the focus where it was.
+    if (!e->spontaneous())
+        m_ui->txtCodFisc->setFocus();
 }
 
 bool TfrmCodFisc::eventFilter(QObject *obj, QEvent *e)

@@ -36,7 +36,9 @@ void TfrmIban::FormCreate()
 void TfrmIban::showEvent(QShowEvent *e)
 {
     DialogoControllo::showEvent(e);
-    m_ui->txtIban->setFocus();
+    // Only on opening: coming back from a minimized window leaves the focus where it was.
+    if (!e->spontaneous())
+        m_ui->txtIban->setFocus();
 }
 
 bool TfrmIban::eventFilter(QObject *obj, QEvent *e)

@@ -37,7 +37,9 @@ void TfrmPartitaIva::FormCreate()
 void TfrmPartitaIva::showEvent(QShowEvent *e)
 {
     DialogoControllo::showEvent(e);
-    m_ui->txtPartitaIva->setFocus();
+    // Only on opening: coming back from a minimized window leaves the focus where it was.
+    if (!e->spontaneous())
+        m_ui->txtPartitaIva->setFocus();
 }
 
 bool TfrmPartitaIva::eventFilter(QObject *obj, QEvent *e)

@@ -92,6 +92,10 @@ void TfrmTrovaDipendenti::reject()
 void TfrmTrovaDipendenti::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
+    // The window system shows the screen again when the program comes back from being
+    // minimized; that is no new opening and must not lose the selection or the find text.
+    if (event->spontaneous())
+        return;
     m_ultimaRicerca.clear();
     if (m_modello->rowCount() > 0)
         m_ui->lstRecords->setCurrentIndex(m_modello->index(0));

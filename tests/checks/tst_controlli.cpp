@@ -183,8 +183,12 @@ private slots:
         QTest::newRow("GB") << u"GB82WEST12345698765432"_s << 1;
         QTest::newRow("DE") << u"DE89370400440532013000"_s << 1;
         QTest::newRow("MT, 31 characters") << u"MT84MALT011000012345MTLCAST001S"_s << 1;
-        // Short texts: the whole text moves to the end. "IT6" -> 18296 = 188 * 97 + 60.
-        QTest::newRow("three characters") << u"IT6"_s << 60;
+        // Short texts are appended whole, then the first four characters of the doubled text go:
+        // "IT6" -> "IT6IT6" -> "T6" -> 296 = 3 * 97 + 5; "1" -> "11" -> nothing left.
+        QTest::newRow("three characters") << u"IT6"_s << 5;
+        QTest::newRow("one digit") << u"1"_s << 0;
+        QTest::newRow("IBAN and one digit") << u"IBAN1"_s << 0;
+        QTest::newRow("IBAN and 001") << u"IBAN001"_s << 1;
         QTest::newRow("forty nines") << QString(40, u'9') << 90;
 
         // Not a number once the letters are replaced: 0.
@@ -219,6 +223,8 @@ private slots:
         QTest::newRow("hyphens") << u"IT60-X054-2811-1010-0000-0123-456"_s << false;
         QTest::newRow("swapped digits") << u"IT60X0542811101000000123465"_s << false;
         QTest::newRow("empty") << QString() << false;
+        // 27 characters that leave only "1" once the blanks and "IBAN" are gone: not an IBAN.
+        QTest::newRow("IBAN, blanks and 1") << u"IBAN"_s + QString(22, u' ') + u"1"_s << false;
     }
 
     void controllaIban()

@@ -225,6 +225,8 @@ private slots:
                                               << Tipo::Avviso << kIbanErrato;
         QTest::newRow("iban hyphen") << iban << u"IT60-X054281110100000012345"_s << u"TfrmIban"_s
                                      << Tipo::Avviso << kIbanErrato;
+        QTest::newRow("iban of blanks and one digit")
+            << iban << u"IBAN"_s + QString(22, u' ') + u"1"_s << u"TfrmIban"_s << Tipo::Avviso << kIbanErrato;
 
         QTest::newRow("piva Torino") << piva << u"12345670017"_s << u"TfrmPartitaIva"_s << Tipo::Informazione
                                      << PivaValida(u"Torino"_s);
@@ -353,6 +355,29 @@ private slots:
             QVERIFY(!dlg->isVisible());
         });
         QVERIFY(amb.messaggi.isEmpty());
+    }
+
+    // Bringing the program back from being minimized is no new opening: the focus stays where
+    // the user left it.
+    void ripristino_data() { chiusura_data(); }
+
+    void ripristino()
+    {
+        QFETCH(Apertura, apri);
+        AmbienteProva amb;
+        Usa(apri, QString(), [&](QDialog *dlg) {
+            QPushButton *controlla = Bottone(dlg, u"btnControlla"_s);
+            QTRY_COMPARE(QApplication::focusWidget(), Campo(dlg));
+            Premi(Qt::Key_Return);
+            QCOMPARE(QApplication::focusWidget(), controlla);
+            dlg->showMinimized();
+            QTRY_VERIFY(dlg->isMinimized());
+            dlg->showNormal();
+            QTRY_VERIFY(!dlg->isMinimized());
+            QVERIFY(QTest::qWaitForWindowActive(dlg));
+            QCOMPARE(QApplication::focusWidget(), controlla);
+            QTest::mouseClick(Bottone(dlg, u"btnChiudi"_s), Qt::LeftButton);
+        });
     }
 
     // Codice fiscale and IBAN: every character may be typed; blanks at the ends go and a to z

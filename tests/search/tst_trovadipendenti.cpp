@@ -322,6 +322,35 @@ private slots:
         QVERIFY(m_ambiente->messaggi.isEmpty());
     }
 
+    // Minimizing the program and bringing it back is no new opening: the selected line, the find
+    // text and its memory stay, so Enter still opens the line the user chose.
+    void restoringTheWindowKeepsTheList()
+    {
+        Archivia({Lavoratore(u"Abate Luca"_s), Lavoratore(u"Bassi Maria"_s), Lavoratore(u"Conti Mario"_s)});
+        Schermo s;
+        QSignalSpy scelta(&s.dlg, &TfrmTrovaDipendenti::schedaScelta);
+        s.cerca();
+        QLineEdit *trova = s.w<QLineEdit>("txtTrova");
+        QTest::keyClicks(trova, u"mar"_s);
+        QTest::mouseClick(s.w<QPushButton>("btnTrova"), Qt::LeftButton);
+        QCOMPARE(s.selezionata(), 1);
+
+        s.dlg.showMinimized();
+        QTRY_VERIFY(s.dlg.isMinimized());
+        s.dlg.showNormal();
+        QTRY_VERIFY(!s.dlg.isMinimized());
+        QVERIFY(QTest::qWaitForWindowActive(&s.dlg));
+        QCOMPARE(s.selezionata(), 1);
+        QCOMPARE(trova->text(), u"mar"_s);
+        QTest::mouseClick(s.w<QPushButton>("btnTrova"), Qt::LeftButton);
+        QCOMPARE(s.selezionata(), 2);
+
+        s.lista()->setFocus();
+        QTest::keyClick(s.lista(), Qt::Key_Return);
+        QCOMPARE(scelta.size(), 1);
+        QCOMPARE(scelta.first().at(0).toInt(), 3);
+    }
+
     void unreadableArchiveKeepsTheFilters()
     {
         const QString percorso = ArchivioDipendenti::PercorsoPredefinito();
