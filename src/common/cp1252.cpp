@@ -72,8 +72,11 @@ char DaCodice(char32_t cp, Mancante m)
     return b == -1 ? '?' : char(b);
 }
 
-QByteArray Codifica(const QString &s, Mancante m)
+QByteArray Codifica(const QString &testo, Mancante m)
 {
+    // Text copied from a PDF or a Mac often spells "é" as "e" and a combining accent: composed
+    // first, it is the one byte the page has instead of "e?".
+    const QString s = testo.normalized(QString::NormalizationForm_C);
     QByteArray out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {
@@ -82,6 +85,10 @@ QByteArray Codifica(const QString &s, Mancante m)
             cp = QChar::surrogateToUcs4(s.at(i), s.at(i + 1));
             ++i;
         }
+        // A mark that did not compose belongs to the character before it, which has already been
+        // written as its closest one.
+        if (m == Mancante::Somigliante && !out.isEmpty() && QChar::isMark(cp))
+            continue;
         out.append(DaCodice(cp, m));
     }
     return out;

@@ -17,8 +17,10 @@ enum class Mancante {
 // with Mancante::Somigliante, its closest character when one exists.
 char DaCodice(char32_t cp, Mancante m);
 
-// Converts a text, one byte per code point (a surrogate pair is one character).
-QByteArray Codifica(const QString &s, Mancante m);
+// Converts a text, one byte per character: the text is composed first (NFC), so a letter written
+// as a base and a combining accent is one character; a surrogate pair is one character. With
+// Mancante::Somigliante a combining mark left over after a character is dropped with it.
+QByteArray Codifica(const QString &testo, Mancante m);
 
 // Converts bytes back to text. The five bytes the page leaves undefined map to the C1 controls
 // of the same value, so every byte reads back to what it was.

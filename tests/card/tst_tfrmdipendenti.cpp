@@ -172,6 +172,7 @@ private slots:
         QCOMPARE(m_card->Scheda(), TSchedaDipendente());
         QCOMPARE(QApplication::focusWidget(), Campo(u"txtDipendente"_s));
         QCOMPARE(m_card->Foto().size(), QSize(307, 394));
+        SalvaSchermata(m_card.get(), u"tfrmdipendenti_vuota"_s);
     }
 
     // The content keeps its designed size and stays centred whatever the window's size.

@@ -48,6 +48,11 @@ private slots:
         QTest::newRow("cyrillic") << u"Ж"_s << QByteArray("?") << QByteArray("?");
         QTest::newRow("emoji is one char") << u"a😀b"_s << QByteArray("a?b") << QByteArray("a?b");
         QTest::newRow("ligature fi") << u"ﬁ"_s << QByteArray("?") << QByteArray("?");
+        // A letter spelt as base and combining accent is the one character it reads as.
+        QTest::newRow("decomposed accent") << u"Jose\u0301 Nicolo\u0300"_s << QByteArray("Jos\xE9 Nicol\xF2")
+                                           << QByteArray("Jos\xE9 Nicol\xF2");
+        QTest::newRow("mark that does not compose")
+            << u"q\u0301x"_s << QByteArray("qx") << QByteArray("q?x");
     }
 
     void cp1252Missing()
