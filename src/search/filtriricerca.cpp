@@ -55,7 +55,9 @@ FiltriRicerca::FiltriRicerca(const std::array<QString, Numero> &testi) : m_testi
 {
     const auto &campi = TSchedaDipendente::Campi();
     for (int i = 0; i < Numero; ++i) {
-        const QString &t = m_testi[size_t(i)];
+        // Composed as the archive stores it: "e" and a combining accent is the one letter "é".
+        QString &t = m_testi[size_t(i)];
+        t = t.normalized(QString::NormalizationForm_C);
         if (!Trim(t).isEmpty())
             ++m_richiesti;
         if (t.isEmpty())
