@@ -32,6 +32,10 @@ TfrmCambiaPassword::~TfrmCambiaPassword() = default;
 void TfrmCambiaPassword::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // Only a show by the program starts afresh; a window the window system restores keeps what was
+    // typed in it.
+    if (event->spontaneous())
+        return;
     m_ui->txtPasswordOld->clear();
     m_ui->txtPasswordNew->clear();
     m_ui->txtConferma->clear();

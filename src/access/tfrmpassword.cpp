@@ -41,6 +41,9 @@ void TfrmPassword::Riprendi()
 void TfrmPassword::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // A window the window system restores stays where the user left it, focus included.
+    if (event->spontaneous())
+        return;
     CentraSulloSchermo(this);
     m_ui->txtPassword->setFocus();
 }

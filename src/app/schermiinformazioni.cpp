@@ -35,7 +35,9 @@ Collegamento::Collegamento(QLabel *testo, QWidget *icona, QObject *parent)
         w->setCursor(Qt::PointingHandCursor);
         w->installEventFilter(this);
     }
-    m_testo->setFocusPolicy(Qt::StrongFocus);
+    // Reached with Tab, so a keyboard user can open it; a mouse click opens it without taking the
+    // focus, so no focus mark is left behind.
+    m_testo->setFocusPolicy(Qt::TabFocus);
     Colore(Blu());
 }
 
@@ -43,7 +45,11 @@ void Collegamento::Colore(const QColor &c)
 {
     // The screens' backgrounds are style sheets, which override a palette colour; the palette is
     // kept in step for whoever reads it.
-    m_testo->setStyleSheet(QStringLiteral("color: %1;").arg(c.name()));
+    // A dotted frame in the link's colour shows the keyboard focus; it is there, transparent, at
+    // all times so the text does not move when the focus comes.
+    m_testo->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; border: 1px dotted transparent; } QLabel:focus { border-color: %1; }")
+            .arg(c.name()));
     QPalette p = m_testo->palette();
     p.setColor(QPalette::WindowText, c);
     m_testo->setPalette(p);

@@ -21,8 +21,8 @@ void MettiImmagine(QLabel *l, const QString &risorsa);
 // The link of the help, information and copyright screens: an underlined text and an icon beside
 // it that reacts exactly like the text. The text is orange while a mouse button is held down on
 // either of them and dark blue otherwise; a click (left button pressed and released on the same
-// one) sets it dark blue and emits cliccato(). With the keyboard, Enter or Space on the text
-// clicks it.
+// one) sets it dark blue and emits cliccato(). With the keyboard, Tab reaches the text (framed
+// while it has the focus) and Enter or Space clicks it.
 class Collegamento : public QObject
 {
     Q_OBJECT

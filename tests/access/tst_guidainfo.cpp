@@ -194,6 +194,51 @@ private slots:
         QVERIFY(amb.messaggi.isEmpty());
     }
 
+    // The link takes the keyboard focus (Tab, then Enter opens it), so it must show when it has it:
+    // a mark in the link's colour around the text. A mouse click opens it without leaving the mark.
+    void linkShowsTheKeyboardFocus_data()
+    {
+        QTest::addColumn<QString>("quale");
+        QTest::newRow("guida") << u"guida"_s;
+        QTest::newRow("info") << u"info"_s;
+        QTest::newRow("splash") << u"splash"_s;
+    }
+
+    void linkShowsTheKeyboardFocus()
+    {
+        QFETCH(QString, quale);
+        auto w = Schermo(quale);
+        w->show();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        auto *lnk = Figlio<QLabel>(w.get(), "lnkWeb");
+        // The top row of the label holds the mark and nothing else; its dots are blended with the
+        // background, so a dark blue near the link's colour is what tells it.
+        const auto marcato = [lnk] {
+            const QImage img = lnk->grab().toImage();
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, 0);
+                if (c.red() < 100 && c.green() < 100 && c.blue() >= 120)
+                    return true;
+            }
+            return false;
+        };
+
+        Figlio<QPushButton>(w.get(), "btnChiudi")->setFocus();
+        QVERIFY(!marcato());
+        for (int tab = 0; tab < 4 && !lnk->hasFocus(); ++tab)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QVERIFY(lnk->hasFocus());
+        QVERIFY(marcato());
+        SalvaSchermata(w.get(), u"tfrm"_s + quale + u"_fuoco"_s);
+
+        Figlio<QPushButton>(w.get(), "btnChiudi")->setFocus();
+        QTest::mouseClick(lnk, Qt::LeftButton);
+        QCOMPARE(m_amb->aperti.size(), 1);
+        QVERIFY(!lnk->hasFocus());
+        QVERIFY(!marcato());
+    }
+
     void helpViewerShowsItsTopic()
     {
         TfrmGuida vuota;

@@ -425,6 +425,32 @@ private slots:
 #endif
     }
 
+    // Only a show by the program starts the screens afresh: a window the window system minimised and
+    // restores keeps what the user typed, where the user put it, and where the focus was.
+    void restoredWindowsKeepTheirState()
+    {
+        TfrmCambiaPassword cambio;
+        Mostra(&cambio);
+        QTest::keyClicks(Figlio<QLineEdit>(&cambio, "txtPasswordOld"), u"segreto"_s);
+        Figlio<QLineEdit>(&cambio, "txtPasswordNew")->setFocus();
+        QTest::keyClicks(Figlio<QLineEdit>(&cambio, "txtPasswordNew"), u"nuova"_s);
+        cambio.setWindowState(Qt::WindowMinimized);
+        cambio.setWindowState(Qt::WindowNoState);
+        QCOMPARE(Figlio<QLineEdit>(&cambio, "txtPasswordOld")->text(), u"segreto"_s);
+        QCOMPARE(Figlio<QLineEdit>(&cambio, "txtPasswordNew")->text(), u"nuova"_s);
+        QCOMPARE(cambio.focusWidget(), Figlio<QLineEdit>(&cambio, "txtPasswordNew"));
+
+        TfrmPassword login;
+        Mostra(&login);
+        login.move(login.pos() + QPoint(40, 30));
+        const QPoint spostata = login.pos();
+        Figlio<QPushButton>(&login, "btnCambiaPassword")->setFocus();
+        login.setWindowState(Qt::WindowMinimized);
+        login.setWindowState(Qt::WindowNoState);
+        QCOMPARE(login.pos(), spostata);
+        QCOMPARE(login.focusWidget(), Figlio<QPushButton>(&login, "btnCambiaPassword"));
+    }
+
     void changeClosedWithChiudi()
     {
         TfrmCambiaPassword w;
