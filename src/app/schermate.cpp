@@ -8,15 +8,11 @@
 
 Schermate::Schermate(QObject *parent)
     : QObject(parent), m_password(std::make_unique<TfrmPassword>()), m_avvio(std::make_unique<TfrmAvvio>()),
-      m_cambiaPassword(std::make_unique<TfrmCambiaPassword>()),
-      m_dipendenti(std::make_unique<TfrmDipendenti>()),
-      m_menuRiepilogo(std::make_unique<TfrmMenuRiepStraordinari>())
+      m_cambiaPassword(std::make_unique<TfrmCambiaPassword>())
 {
     TfrmPassword *password = m_password.get();
     TfrmCambiaPassword *cambia = m_cambiaPassword.get();
     TfrmAvvio *avvio = m_avvio.get();
-    TfrmDipendenti *dipendenti = m_dipendenti.get();
-    TfrmMenuRiepStraordinari *menu = m_menuRiepilogo.get();
 
     // The login lets the user in to the launcher, swaps itself for the change-password screen
     // (a fixed dialog, not maximised), which gives it back emptied when it closes, and ends the
@@ -33,15 +29,34 @@ Schermate::Schermate(QObject *parent)
 
     // The launcher opens an app and steps aside; leaving the app brings the launcher back (the
     // app hides itself as it closes).
-    connect(avvio, &TfrmAvvio::apriLavoratori, this, [avvio, dipendenti] { Passa(avvio, dipendenti); });
-    connect(avvio, &TfrmAvvio::apriRiepilogo, this, [avvio, menu] { Passa(avvio, menu); });
-    connect(dipendenti, &TfrmDipendenti::chiusa, this, [avvio] { Passa(nullptr, avvio); });
-    connect(menu, &TfrmMenuRiepStraordinari::chiusa, this, [avvio] { Passa(nullptr, avvio); });
+    connect(avvio, &TfrmAvvio::apriLavoratori, this, [this, avvio] { Passa(avvio, &Dipendenti()); });
+    connect(avvio, &TfrmAvvio::apriRiepilogo, this, [this, avvio] { Passa(avvio, &MenuRiepilogo()); });
     // Leaving the launcher ends the program, whatever screens are hidden.
     connect(avvio, &TfrmAvvio::chiusa, this, &Schermate::fine);
 }
 
 Schermate::~Schermate() = default;
+
+TfrmDipendenti &Schermate::Dipendenti()
+{
+    if (!m_dipendenti) {
+        m_dipendenti = std::make_unique<TfrmDipendenti>();
+        TfrmAvvio *avvio = m_avvio.get();
+        connect(m_dipendenti.get(), &TfrmDipendenti::chiusa, this, [avvio] { Passa(nullptr, avvio); });
+    }
+    return *m_dipendenti;
+}
+
+TfrmMenuRiepStraordinari &Schermate::MenuRiepilogo()
+{
+    if (!m_menuRiepilogo) {
+        m_menuRiepilogo = std::make_unique<TfrmMenuRiepStraordinari>();
+        TfrmAvvio *avvio = m_avvio.get();
+        connect(m_menuRiepilogo.get(), &TfrmMenuRiepStraordinari::chiusa, this,
+                [avvio] { Passa(nullptr, avvio); });
+    }
+    return *m_menuRiepilogo;
+}
 
 void Schermate::Avvia()
 {

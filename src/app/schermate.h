@@ -10,9 +10,11 @@ class TfrmDipendenti;
 class TfrmMenuRiepStraordinari;
 class TfrmPassword;
 
-// The program's long-lived screens and the moves between them. It builds them once, in the
-// program's order, and owns them; they are only shown and hidden, so exactly one of them is on the
-// screen at a time. Modal screens are built by the screen that opens them, not here.
+// The program's long-lived screens and the moves between them. It builds each of them once and
+// owns them; they are only shown and hidden, so exactly one of them is on the screen at a time.
+// The login, the change-password screen and the launcher are built at start; the two working
+// screens, the card and the summary request, when they are first needed, so that the login
+// appears sooner. Modal screens are built by the screen that opens them, not here.
 //
 // A new long-lived screen is added by building it in the constructor and connecting its signals
 // to Passa() in the same way as the others.
@@ -31,8 +33,9 @@ public:
     TfrmPassword &Password() const { return *m_password; }
     TfrmCambiaPassword &CambiaPassword() const { return *m_cambiaPassword; }
     TfrmAvvio &Avvio() const { return *m_avvio; }
-    TfrmDipendenti &Dipendenti() const { return *m_dipendenti; }
-    TfrmMenuRiepStraordinari &MenuRiepilogo() const { return *m_menuRiepilogo; }
+    // Built on first use.
+    TfrmDipendenti &Dipendenti();
+    TfrmMenuRiepStraordinari &MenuRiepilogo();
 
 signals:
     // The user ended the program (the login's or the launcher's exit, or either window closed).
