@@ -1,26 +1,13 @@
 #include "archive/archiviodipendenti.h"
 
 #include "common/cartelle.h"
-#include "common/scritturasicura.h"
+#include "common/filerecord.h"
 
 #include <QFile>
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-// Opens the archive for reading and writing, creating it when missing.
-bool Apri(QFile &f, QString &errore)
-{
-    if (f.open(QIODevice::ReadWrite))
-        return true;
-    errore = f.errorString();
-    return false;
-}
-
-} // namespace
 
 ArchivioDipendenti::ArchivioDipendenti() : m_percorso(PercorsoPredefinito()) {}
 
@@ -34,7 +21,7 @@ QString ArchivioDipendenti::PercorsoPredefinito()
 std::optional<int> ArchivioDipendenti::NumeroSchede()
 {
     QFile f(m_percorso);
-    if (!Apri(f, m_errore))
+    if (!ApriFileRecord(f, m_errore))
         return std::nullopt;
     return int(f.size() / DimensioneScheda);
 }
@@ -42,7 +29,7 @@ std::optional<int> ArchivioDipendenti::NumeroSchede()
 std::optional<TSchedaDipendente> ArchivioDipendenti::LeggiScheda(int p)
 {
     QFile f(m_percorso);
-    if (!Apri(f, m_errore))
+    if (!ApriFileRecord(f, m_errore))
         return std::nullopt;
     if (p < 1 || p > f.size() / DimensioneScheda) {
         m_errore = u"posizione %1 fuori dall'archivio"_s.arg(p);
@@ -63,56 +50,32 @@ std::optional<TSchedaDipendente> ArchivioDipendenti::LeggiScheda(int p)
 bool ArchivioDipendenti::RiscriviScheda(int p, const TSchedaDipendente &scheda)
 {
     QFile f(m_percorso);
-    if (!Apri(f, m_errore))
+    if (!ApriFileRecord(f, m_errore))
         return false;
     if (p < 1 || p > f.size() / DimensioneScheda) {
         m_errore = u"posizione %1 fuori dall'archivio"_s.arg(p);
         return false;
     }
-    const QByteArray dati = scheda.Codifica();
-    if (!f.seek(qint64(p - 1) * DimensioneScheda) || f.write(dati) != dati.size() || !SalvaSuDisco(f)) {
-        m_errore = f.errorString();
-        return false;
-    }
-    f.close();
-    if (f.error() != QFileDevice::NoError) {
-        m_errore = f.errorString();
-        return false;
-    }
-    return true;
+    return ScriviRecord(f, qint64(p - 1) * DimensioneScheda, scheda.Codifica(), m_errore);
 }
 
 std::optional<int> ArchivioDipendenti::AggiungiScheda(const TSchedaDipendente &scheda)
 {
     QFile f(m_percorso);
-    if (!Apri(f, m_errore))
+    if (!ApriFileRecord(f, m_errore))
         return std::nullopt;
     const int numero = int(f.size() / DimensioneScheda);
-    const QByteArray dati = scheda.Codifica();
-    if (!f.seek(qint64(numero) * DimensioneScheda) || f.write(dati) != dati.size() || !SalvaSuDisco(f)) {
-        m_errore = f.errorString();
+    if (!ScriviRecord(f, qint64(numero) * DimensioneScheda, scheda.Codifica(), m_errore))
         return std::nullopt;
-    }
-    f.close();
-    if (f.error() != QFileDevice::NoError) {
-        m_errore = f.errorString();
-        return std::nullopt;
-    }
     return numero + 1;
 }
 
 std::optional<QByteArray> ArchivioDipendenti::LeggiTutto()
 {
     QFile f(m_percorso);
-    if (!Apri(f, m_errore))
+    if (!ApriFileRecord(f, m_errore))
         return std::nullopt;
-    const qint64 utili = (f.size() / DimensioneScheda) * DimensioneScheda;
-    QByteArray dati = f.read(utili);
-    if (dati.size() != utili) {
-        m_errore = f.errorString();
-        return std::nullopt;
-    }
-    return dati;
+    return LeggiRecordInteri(f, DimensioneScheda, m_errore);
 }
 
 bool ArchivioDipendenti::LeggiInSequenza(const Blocco &blocco)

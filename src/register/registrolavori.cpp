@@ -1,35 +1,13 @@
 #include "register/registrolavori.h"
 
 #include "common/cartelle.h"
-#include "common/scritturasicura.h"
+#include "common/filerecord.h"
 #include "common/testo.h"
 
 #include <QDir>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-bool Apri(QFile &f, QString &errore)
-{
-    if (f.open(QIODevice::ReadWrite))
-        return true;
-    errore = f.errorString();
-    return false;
-}
-
-// Closes after a write and reports a failure of the close itself.
-bool Chiudi(QFile &f, QString &errore)
-{
-    f.close();
-    if (f.error() == QFileDevice::NoError)
-        return true;
-    errore = f.errorString();
-    return false;
-}
-
-} // namespace
 
 QString RegistroLavori::Cartella()
 {
@@ -58,13 +36,13 @@ RegistroLavori::RegistroLavori(QString percorso) : m_percorso(std::move(percorso
 bool RegistroLavori::Apri()
 {
     QFile f(m_percorso);
-    return ::Apri(f, m_errore);
+    return ApriFileRecord(f, m_errore);
 }
 
 std::optional<int> RegistroLavori::NumeroVoci()
 {
     QFile f(m_percorso);
-    if (!::Apri(f, m_errore))
+    if (!ApriFileRecord(f, m_errore))
         return std::nullopt;
     return int(f.size() / DimensioneVoce);
 }
@@ -84,29 +62,18 @@ std::optional<QList<RegistroLavori::Voce>> RegistroLavori::LeggiTutte()
 std::optional<QByteArray> RegistroLavori::LeggiDati()
 {
     QFile f(m_percorso);
-    if (!::Apri(f, m_errore))
+    if (!ApriFileRecord(f, m_errore))
         return std::nullopt;
-    const qint64 utili = (f.size() / DimensioneVoce) * DimensioneVoce;
-    QByteArray dati = f.read(utili);
-    if (dati.size() != utili) {
-        m_errore = f.errorString();
-        return std::nullopt;
-    }
-    return dati;
+    return LeggiRecordInteri(f, DimensioneVoce, m_errore);
 }
 
 std::optional<int> RegistroLavori::Aggiungi(const TSchedaLavoro &scheda)
 {
     QFile f(m_percorso);
-    if (!::Apri(f, m_errore))
+    if (!ApriFileRecord(f, m_errore))
         return std::nullopt;
     const int numero = int(f.size() / DimensioneVoce);
-    const QByteArray dati = scheda.Codifica();
-    if (!f.seek(qint64(numero) * DimensioneVoce) || f.write(dati) != dati.size() || !SalvaSuDisco(f)) {
-        m_errore = f.errorString();
-        return std::nullopt;
-    }
-    if (!Chiudi(f, m_errore))
+    if (!ScriviRecord(f, qint64(numero) * DimensioneVoce, scheda.Codifica(), m_errore))
         return std::nullopt;
     return numero + 1;
 }
@@ -114,16 +81,11 @@ std::optional<int> RegistroLavori::Aggiungi(const TSchedaLavoro &scheda)
 bool RegistroLavori::Riscrivi(int n, const TSchedaLavoro &scheda)
 {
     QFile f(m_percorso);
-    if (!::Apri(f, m_errore))
+    if (!ApriFileRecord(f, m_errore))
         return false;
     if (n < 1 || n > f.size() / DimensioneVoce) {
         m_errore = u"la voce %1 non è nel registro"_s.arg(n);
         return false;
     }
-    const QByteArray dati = scheda.Codifica();
-    if (!f.seek(qint64(n - 1) * DimensioneVoce) || f.write(dati) != dati.size() || !SalvaSuDisco(f)) {
-        m_errore = f.errorString();
-        return false;
-    }
-    return Chiudi(f, m_errore);
+    return ScriviRecord(f, qint64(n - 1) * DimensioneVoce, scheda.Codifica(), m_errore);
 }
