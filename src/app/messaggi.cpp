@@ -55,11 +55,26 @@ bool Mostra(QWidget *parent, Tipo tipo, const QString &testo)
 
 } // namespace
 
-void Avviso(QWidget *parent, const QString &testo) { Mostra(parent, Tipo::Avviso, testo); }
-void Errore(QWidget *parent, const QString &testo) { Mostra(parent, Tipo::Errore, testo); }
-void Informazione(QWidget *parent, const QString &testo) { Mostra(parent, Tipo::Informazione, testo); }
-bool Conferma(QWidget *parent, const QString &testo) { return Mostra(parent, Tipo::Conferma, testo); }
-void Semplice(QWidget *parent, const QString &testo) { Mostra(parent, Tipo::Semplice, testo); }
+void Avviso(QWidget *parent, const QString &testo)
+{
+    Mostra(parent, Tipo::Avviso, testo);
+}
+void Errore(QWidget *parent, const QString &testo)
+{
+    Mostra(parent, Tipo::Errore, testo);
+}
+void Informazione(QWidget *parent, const QString &testo)
+{
+    Mostra(parent, Tipo::Informazione, testo);
+}
+bool Conferma(QWidget *parent, const QString &testo)
+{
+    return Mostra(parent, Tipo::Conferma, testo);
+}
+void Semplice(QWidget *parent, const QString &testo)
+{
+    Mostra(parent, Tipo::Semplice, testo);
+}
 
 QString ErroreAccessoArchivio()
 {
@@ -67,6 +82,9 @@ QString ErroreAccessoArchivio()
            u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
 }
 
-void ImpostaRegistratore(Registratore r) { Corrente() = std::move(r); }
+void ImpostaRegistratore(Registratore r)
+{
+    Corrente() = std::move(r);
+}
 
 } // namespace Messaggi

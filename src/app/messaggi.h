@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 class QWidget;
@@ -11,11 +10,11 @@ class QWidget;
 namespace Messaggi {
 
 enum class Tipo {
-    Avviso,       // warning icon, OK and Annulla
-    Errore,       // error icon, OK and Annulla
+    Avviso, // warning icon, OK and Annulla
+    Errore, // error icon, OK and Annulla
     Informazione, // information icon, OK and Annulla
-    Conferma,     // question icon, Sì and No
-    Semplice      // no icon, OK
+    Conferma, // question icon, Sì and No
+    Semplice // no icon, OK
 };
 
 void Avviso(QWidget *parent, const QString &testo);

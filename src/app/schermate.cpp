@@ -53,7 +53,7 @@ TfrmMenuRiepStraordinari &Schermate::MenuRiepilogo()
         m_menuRiepilogo = std::make_unique<TfrmMenuRiepStraordinari>();
         TfrmAvvio *avvio = m_avvio.get();
         connect(m_menuRiepilogo.get(), &TfrmMenuRiepStraordinari::chiusa, this,
-                [avvio] { Passa(nullptr, avvio); });
+            [avvio] { Passa(nullptr, avvio); });
     }
     return *m_menuRiepilogo;
 }

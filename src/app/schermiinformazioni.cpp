@@ -47,9 +47,9 @@ void Collegamento::Colore(const QColor &c)
     // kept in step for whoever reads it.
     // A dotted frame in the link's colour shows the keyboard focus; it is there, transparent, at
     // all times so the text does not move when the focus comes.
-    m_testo->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; border: 1px dotted transparent; } QLabel:focus { border-color: %1; }")
-            .arg(c.name()));
+    m_testo->setStyleSheet(QStringLiteral(
+        "QLabel { color: %1; border: 1px dotted transparent; } QLabel:focus { border-color: %1; }")
+                               .arg(c.name()));
     QPalette p = m_testo->palette();
     p.setColor(QPalette::WindowText, c);
     m_testo->setPalette(p);

@@ -22,9 +22,12 @@ void TMisc::Open(const QString &sCommand)
     if (testo.isEmpty())
         return;
     const bool indirizzo = testo.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive)
-                           || testo.contains(QLatin1String("://"));
+        || testo.contains(QLatin1String("://"));
     const QUrl url = indirizzo ? QUrl(testo, QUrl::TolerantMode) : QUrl::fromLocalFile(testo);
     QDesktopServices::openUrl(url);
 }
 
-void TMisc::ImpostaRegistratore(Registratore r) { Corrente() = std::move(r); }
+void TMisc::ImpostaRegistratore(Registratore r)
+{
+    Corrente() = std::move(r);
+}

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <functional>
 
 // Hands a document, a web address or a "mailto:" address to the desktop's own program. Fire and

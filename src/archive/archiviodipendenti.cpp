@@ -4,14 +4,13 @@
 #include "common/filerecord.h"
 
 #include <QFile>
-
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
 
-ArchivioDipendenti::ArchivioDipendenti() : m_percorso(PercorsoPredefinito()) {}
+ArchivioDipendenti::ArchivioDipendenti() : m_percorso(PercorsoPredefinito()) { }
 
-ArchivioDipendenti::ArchivioDipendenti(QString percorso) : m_percorso(std::move(percorso)) {}
+ArchivioDipendenti::ArchivioDipendenti(QString percorso) : m_percorso(std::move(percorso)) { }
 
 QString ArchivioDipendenti::PercorsoPredefinito()
 {

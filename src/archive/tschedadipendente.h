@@ -2,16 +2,14 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <array>
 
 // A worker record: 31 text fields, stored as 31 short string fields in 3356 bytes.
 struct TSchedaDipendente
 {
-    QString Dipendente, Sesso, DataNasc, Cittadinanza, LuogoNasc, Indirizzo, Citta, Cap, Nazione,
-        CodFisc, Civile, PartitaIva, Studio, Lingue, Email, Tel, Cel, Qualifica, Reparto,
-        Disponibilita, Mansioni, Iban, DataAss, Retribuzione, Note, File01, File02, File03, Desc01,
-        Desc02, Desc03;
+    QString Dipendente, Sesso, DataNasc, Cittadinanza, LuogoNasc, Indirizzo, Citta, Cap, Nazione, CodFisc,
+        Civile, PartitaIva, Studio, Lingue, Email, Tel, Cel, Qualifica, Reparto, Disponibilita, Mansioni,
+        Iban, DataAss, Retribuzione, Note, File01, File02, File03, Desc01, Desc02, Desc03;
 
     static constexpr int NumeroCampi = 31;
     static constexpr int Dimensione = 3356;

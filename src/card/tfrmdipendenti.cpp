@@ -94,7 +94,7 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->btnLavori, &QToolButton::clicked, this, &TfrmDipendenti::btnLavoriClick);
     connect(m_ui->cmdTrova, &QToolButton::clicked, this, &TfrmDipendenti::cmdTrovaClick);
     connect(m_ui->cmdGuida, &QToolButton::clicked, this,
-            [this] { TfrmGuida::Mostra(this, TestiGuida::Dipendenti()); });
+        [this] { TfrmGuida::Mostra(this, TestiGuida::Dipendenti()); });
     connect(m_ui->btnCodFisc, &QToolButton::clicked, this, &TfrmDipendenti::btnCodFiscClick);
     connect(m_ui->btnIban, &QToolButton::clicked, this, &TfrmDipendenti::btnIbanClick);
     connect(m_ui->btnPartitaIva, &QToolButton::clicked, this, &TfrmDipendenti::btnPartitaIvaClick);

@@ -1,4 +1,5 @@
 #include "checks/dialogocontrollo.h"
+
 #include "common/testo.h"
 
 #include <QCloseEvent>
@@ -10,14 +11,14 @@
 #include <QScreen>
 #include <QSvgRenderer>
 
-DialogoControllo::DialogoControllo(QWidget *parent) : QDialog(parent) {}
+DialogoControllo::DialogoControllo(QWidget *parent) : QDialog(parent) { }
 
 DialogoControllo::~DialogoControllo() = default;
 
 void DialogoControllo::Fissa(QLabel *img, const QString &risorsa)
 {
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::MSWindowsFixedSizeDialogHint);
+    setWindowFlags(
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(size());
 
     if (img) {

@@ -7,6 +7,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // Offices "001" to "102" in code order; "120" and "121" repeat "101" and "102".
+// clang-format off
 constexpr std::array<const char16_t *, 102> kUffici = {
     u"Torino", u"Vercelli", u"Novara", u"Cuneo", u"Asti",
     u"Alessandria", u"Aosta", u"Imperia", u"Savona", u"Genova 1",
@@ -30,10 +31,14 @@ constexpr std::array<const char16_t *, 102> kUffici = {
     u"Monza (Milano 2)", u"Prato (Firenze 2)", u"Brescia 2", u"Chiavari (Genova 2)", u"Roma 2",
     u"Bologna 2", u"Napoli 2",
 };
+// clang-format on
 
 static_assert(kUffici[101] != nullptr, "one name for each code from 001 to 102");
 
-bool Cifra(QChar c) { return c.unicode() >= u'0' && c.unicode() <= u'9'; }
+bool Cifra(QChar c)
+{
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
 
 } // namespace
 
@@ -61,7 +66,10 @@ bool ControllaPartitaIva(const QString &numero)
     return numero.at(10).unicode() - u'0' == controllo;
 }
 
-QString CodiceUfficioIva(const QString &numero) { return numero.mid(7, 3); }
+QString CodiceUfficioIva(const QString &numero)
+{
+    return numero.mid(7, 3);
+}
 
 QString NomeUfficioIva(const QString &codice)
 {

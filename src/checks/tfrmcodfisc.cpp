@@ -10,7 +10,8 @@
 
 using namespace Qt::StringLiterals;
 
-TfrmCodFisc::TfrmCodFisc(QWidget *parent) : DialogoControllo(parent), m_ui(std::make_unique<Ui::TfrmCodFisc>())
+TfrmCodFisc::TfrmCodFisc(QWidget *parent)
+    : DialogoControllo(parent), m_ui(std::make_unique<Ui::TfrmCodFisc>())
 {
     m_ui->setupUi(this);
     Fissa(m_ui->imgLogo, u":/checks/logo_codfisc.svg"_s);
@@ -25,7 +26,10 @@ TfrmCodFisc::TfrmCodFisc(QWidget *parent) : DialogoControllo(parent), m_ui(std::
 
 TfrmCodFisc::~TfrmCodFisc() = default;
 
-void TfrmCodFisc::ImpostaCodiceFiscale(const QString &testo) { m_ui->txtCodFisc->setText(testo); }
+void TfrmCodFisc::ImpostaCodiceFiscale(const QString &testo)
+{
+    m_ui->txtCodFisc->setText(testo);
+}
 
 void TfrmCodFisc::FormCreate()
 {
@@ -48,7 +52,10 @@ bool TfrmCodFisc::eventFilter(QObject *obj, QEvent *e)
     return DialogoControllo::eventFilter(obj, e);
 }
 
-void TfrmCodFisc::txtCodFiscTyping() { RipulisciDigitando(m_ui->txtCodFisc); }
+void TfrmCodFisc::txtCodFiscTyping()
+{
+    RipulisciDigitando(m_ui->txtCodFisc);
+}
 
 bool TfrmCodFisc::txtCodFiscKeyDown(const QKeyEvent *e)
 {
@@ -65,7 +72,8 @@ void TfrmCodFisc::btnControllaClick()
     const QString codice = MaiuscoleAZ(m_ui->txtCodFisc->text());
     const std::optional<bool> valido = ControllaCodiceFiscale(codice);
     if (!valido) {
-        Messaggi::Avviso(this, u"Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."_s);
+        Messaggi::Avviso(
+            this, u"Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."_s);
         m_ui->txtCodFisc->setFocus();
         return;
     }
@@ -76,4 +84,7 @@ void TfrmCodFisc::btnControllaClick()
     accept();
 }
 
-void TfrmCodFisc::btnChiudiClick() { reject(); }
+void TfrmCodFisc::btnChiudiClick()
+{
+    reject();
+}

@@ -25,7 +25,10 @@ TfrmIban::TfrmIban(QWidget *parent) : DialogoControllo(parent), m_ui(std::make_u
 
 TfrmIban::~TfrmIban() = default;
 
-void TfrmIban::ImpostaIban(const QString &testo) { m_ui->txtIban->setText(testo); }
+void TfrmIban::ImpostaIban(const QString &testo)
+{
+    m_ui->txtIban->setText(testo);
+}
 
 void TfrmIban::FormCreate()
 {
@@ -48,7 +51,10 @@ bool TfrmIban::eventFilter(QObject *obj, QEvent *e)
     return DialogoControllo::eventFilter(obj, e);
 }
 
-void TfrmIban::txtIbanTyping() { RipulisciDigitando(m_ui->txtIban); }
+void TfrmIban::txtIbanTyping()
+{
+    RipulisciDigitando(m_ui->txtIban);
+}
 
 bool TfrmIban::txtIbanKeyDown(const QKeyEvent *e)
 {
@@ -76,4 +82,7 @@ void TfrmIban::btnControllaClick()
     accept();
 }
 
-void TfrmIban::btnChiudiClick() { reject(); }
+void TfrmIban::btnChiudiClick()
+{
+    reject();
+}

@@ -26,7 +26,10 @@ TfrmPartitaIva::TfrmPartitaIva(QWidget *parent)
 
 TfrmPartitaIva::~TfrmPartitaIva() = default;
 
-void TfrmPartitaIva::ImpostaPartitaIva(const QString &testo) { m_ui->txtPartitaIva->setText(testo); }
+void TfrmPartitaIva::ImpostaPartitaIva(const QString &testo)
+{
+    m_ui->txtPartitaIva->setText(testo);
+}
 
 void TfrmPartitaIva::FormCreate()
 {
@@ -70,21 +73,27 @@ void TfrmPartitaIva::btnControllaClick()
 {
     const QString numero = MaiuscoleAZ(m_ui->txtPartitaIva->text());
     if (numero.size() != 11) {
-        Messaggi::Avviso(this, u"Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."_s);
+        Messaggi::Avviso(
+            this, u"Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."_s);
         m_ui->txtPartitaIva->setFocus();
         return;
     }
     if (ControllaPartitaIva(numero)) {
         const QString ufficio = NomeUfficioIva(CodiceUfficioIva(m_ui->txtPartitaIva->text()));
-        Messaggi::Informazione(this, u"Il numero di partita IVA digitato risulta VALIDO.\r\n\r\n"
-                                     u"E' stato rilasciato dall'Ufficio IVA del Comune di "_s +
-                                         ufficio + u"."_s);
+        Messaggi::Informazione(this,
+            u"Il numero di partita IVA digitato risulta VALIDO.\r\n\r\n"
+            u"E' stato rilasciato dall'Ufficio IVA del Comune di "_s
+                + ufficio + u"."_s);
     } else {
-        Messaggi::Avviso(this, u"Attenzione: il numero di partita IVA digitato risulta ERRATO!\r\n\r\n"
-                               u"Non è quindi possibile fornire informazioni relative all'Ufficio IVA "
-                               u"che lo ha rilasciato."_s);
+        Messaggi::Avviso(this,
+            u"Attenzione: il numero di partita IVA digitato risulta ERRATO!\r\n\r\n"
+            u"Non è quindi possibile fornire informazioni relative all'Ufficio IVA "
+            u"che lo ha rilasciato."_s);
     }
     accept();
 }
 
-void TfrmPartitaIva::btnChiudiClick() { reject(); }
+void TfrmPartitaIva::btnChiudiClick()
+{
+    reject();
+}

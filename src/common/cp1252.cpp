@@ -5,10 +5,12 @@
 namespace {
 
 // Code points of bytes 0x80 to 0x9F.
+// clang-format off
 constexpr std::array<char16_t, 32> kAlti = {
     0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+// clang-format on
 
 int Diretto(char32_t cp)
 {
@@ -25,22 +27,41 @@ int Diretto(char32_t cp)
 int Simile(char32_t cp)
 {
     switch (cp) {
-    case 0x2010: case 0x2011: case 0x2012: case 0x2212: return '-';
-    case 0x2015: return 0x97;
-    case 0x201B: return 0x91;
-    case 0x201F: return 0x93;
-    case 0x2032: return '\'';
-    case 0x2033: return '"';
-    case 0x00A0: return 0xA0;
-    case 0x0131: return 'i';
-    case 0x0141: return 'L';
-    case 0x0142: return 'l';
-    case 0x0110: return 'D';
-    case 0x0111: return 'd';
-    case 0x0126: return 'H';
-    case 0x0127: return 'h';
-    case 0x0152: return 0x8C;
-    default: break;
+    case 0x2010:
+    case 0x2011:
+    case 0x2012:
+    case 0x2212:
+        return '-';
+    case 0x2015:
+        return 0x97;
+    case 0x201B:
+        return 0x91;
+    case 0x201F:
+        return 0x93;
+    case 0x2032:
+        return '\'';
+    case 0x2033:
+        return '"';
+    case 0x00A0:
+        return 0xA0;
+    case 0x0131:
+        return 'i';
+    case 0x0141:
+        return 'L';
+    case 0x0142:
+        return 'l';
+    case 0x0110:
+        return 'D';
+    case 0x0111:
+        return 'd';
+    case 0x0126:
+        return 'H';
+    case 0x0127:
+        return 'h';
+    case 0x0152:
+        return 0x8C;
+    default:
+        break;
     }
     if (cp >= 0x2000 && cp <= 0x200A)
         return ' ';

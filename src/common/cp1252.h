@@ -25,6 +25,9 @@ QByteArray Codifica(const QString &testo, Mancante m);
 // Converts bytes back to text. The five bytes the page leaves undefined map to the C1 controls
 // of the same value, so every byte reads back to what it was.
 QString Decodifica(const char *data, qsizetype len);
-inline QString Decodifica(const QByteArray &b) { return Decodifica(b.constData(), b.size()); }
+inline QString Decodifica(const QByteArray &b)
+{
+    return Decodifica(b.constData(), b.size());
+}
 
 } // namespace Cp1252

@@ -5,7 +5,7 @@ namespace {
 class Scanner
 {
 public:
-    explicit Scanner(const QString &s) : m_s(s) {}
+    explicit Scanner(const QString &s) : m_s(s) { }
 
     void blanks()
     {

@@ -2,7 +2,6 @@
 
 #include <QDate>
 #include <QString>
-
 #include <optional>
 
 // Date texts: day/month/year separated by "/", read leniently.

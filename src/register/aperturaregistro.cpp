@@ -4,8 +4,8 @@
 
 using namespace Qt::StringLiterals;
 
-EsitoAperturaRegistro ControllaAperturaRegistro(const QString &posizione, const QString &nome,
-                                                const QString &codiceFiscale)
+EsitoAperturaRegistro ControllaAperturaRegistro(
+    const QString &posizione, const QString &nome, const QString &codiceFiscale)
 {
     if (Trim(posizione).isEmpty())
         return EsitoAperturaRegistro::SchedaNonSalvata;

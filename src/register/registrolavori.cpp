@@ -31,7 +31,7 @@ std::optional<QString> RegistroLavori::PercorsoPer(const QString &codiceFiscale,
     return cartella + u"Lavori_Dipendente_CF_"_s + codice + u".pro"_s;
 }
 
-RegistroLavori::RegistroLavori(QString percorso) : m_percorso(std::move(percorso)) {}
+RegistroLavori::RegistroLavori(QString percorso) : m_percorso(std::move(percorso)) { }
 
 bool RegistroLavori::Apri()
 {

@@ -4,7 +4,6 @@
 
 #include <QList>
 #include <QString>
-
 #include <optional>
 
 // A worker's register file "Archivio_Lavori/Lavori_Dipendente_CF_<codice fiscale>.pro" in the

@@ -1,7 +1,5 @@
 #include "register/tfrmlavori_svolti.h"
 
-#include "ui_tfrmlavori_svolti.h"
-
 #include "app/formati.h"
 #include "app/messaggi.h"
 #include "common/datatesto.h"
@@ -9,6 +7,7 @@
 #include "common/testo.h"
 #include "common/trovainlista.h"
 #include "register/registrolavori.h"
+#include "ui_tfrmlavori_svolti.h"
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
@@ -59,8 +58,8 @@ TfrmLavori_Svolti::TfrmLavori_Svolti(QWidget *parent)
     m_ui->btnStampa->setEnabled(false);
 
     for (QWidget *w : {static_cast<QWidget *>(m_ui->txtTrova), static_cast<QWidget *>(m_ui->txtData),
-                       static_cast<QWidget *>(m_ui->txtAttivita), static_cast<QWidget *>(m_ui->txtLuogo),
-                       static_cast<QWidget *>(m_ui->txtOrario), static_cast<QWidget *>(m_ui->txtTotOre)})
+             static_cast<QWidget *>(m_ui->txtAttivita), static_cast<QWidget *>(m_ui->txtLuogo),
+             static_cast<QWidget *>(m_ui->txtOrario), static_cast<QWidget *>(m_ui->txtTotOre)})
         w->installEventFilter(this);
 
     connect(m_ui->btnAggiungi, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnAggiungiClick);
@@ -80,7 +79,7 @@ void TfrmLavori_Svolti::ImpostaLavoratore(const QString &nome, const QString &co
     m_codiceFiscale = Trim(codiceFiscale);
 }
 
-void TfrmLavori_Svolti::reject() {}
+void TfrmLavori_Svolti::reject() { }
 
 void TfrmLavori_Svolti::done(int r)
 {
@@ -168,8 +167,9 @@ void TfrmLavori_Svolti::btnModificaClick()
     }
     const QList<QListWidgetItem *> scelte = lista->selectedItems();
     if (scelte.isEmpty()) {
-        Messaggi::Avviso(this, u"Attenzione: selezionare una voce dall'elenco prima di premere il "
-                               u"pulsante di modifica."_s);
+        Messaggi::Avviso(this,
+            u"Attenzione: selezionare una voce dall'elenco prima di premere il "
+            u"pulsante di modifica."_s);
         return;
     }
     const QString cercata = Trim(scelte.first()->text());
@@ -208,35 +208,41 @@ void TfrmLavori_Svolti::btnSalvaClick()
         campo->setFocus(Qt::OtherFocusReason);
     };
     if (data.isEmpty()) {
-        avviso(m_ui->txtData, u"Attenzione: per salvare la scheda è necessario indicare la data in cui la "
-                              u"prestazione è stata svolta."_s);
+        avviso(m_ui->txtData,
+            u"Attenzione: per salvare la scheda è necessario indicare la data in cui la "
+            u"prestazione è stata svolta."_s);
         return;
     }
     if (!LeggiData(data)) {
-        Messaggi::Semplice(this, Paragrafi(u"Attenzione: la data "_s + data + u" non è riconosciuta."_s,
-                                           u"Per poter salvare la scheda è necessario indicare una data "
-                                           u"valida nel formato gg/mm/aaaa."_s));
+        Messaggi::Semplice(this,
+            Paragrafi(u"Attenzione: la data "_s + data + u" non è riconosciuta."_s,
+                u"Per poter salvare la scheda è necessario indicare una data "
+                u"valida nel formato gg/mm/aaaa."_s));
         m_ui->txtData->setFocus(Qt::OtherFocusReason);
         return;
     }
     if (Trim(m_ui->txtAttivita->text()).isEmpty()) {
-        avviso(m_ui->txtAttivita, u"Attenzione: per salvare la scheda è necessario indicare la tipologia di "
-                                  u"prestazione svolta."_s);
+        avviso(m_ui->txtAttivita,
+            u"Attenzione: per salvare la scheda è necessario indicare la tipologia di "
+            u"prestazione svolta."_s);
         return;
     }
     if (Trim(m_ui->txtLuogo->text()).isEmpty()) {
-        avviso(m_ui->txtLuogo, u"Attenzione: per salvare la scheda è necessario indicare il luogo in cui la "
-                               u"prestazione è stata svolta."_s);
+        avviso(m_ui->txtLuogo,
+            u"Attenzione: per salvare la scheda è necessario indicare il luogo in cui la "
+            u"prestazione è stata svolta."_s);
         return;
     }
     if (Trim(m_ui->txtOrario->text()).isEmpty()) {
-        avviso(m_ui->txtOrario, u"Attenzione: per salvare la scheda è necessario indicare l'orario in cui la "
-                                u"prestazione è stata svolta."_s);
+        avviso(m_ui->txtOrario,
+            u"Attenzione: per salvare la scheda è necessario indicare l'orario in cui la "
+            u"prestazione è stata svolta."_s);
         return;
     }
     if (Trim(m_ui->txtTotOre->text()).isEmpty()) {
-        avviso(m_ui->txtTotOre, u"Attenzione: per salvare la scheda è necessario indicare la durata totale "
-                                u"in ore della prestazione svolta."_s);
+        avviso(m_ui->txtTotOre,
+            u"Attenzione: per salvare la scheda è necessario indicare la durata totale "
+            u"in ore della prestazione svolta."_s);
         return;
     }
 
@@ -253,8 +259,9 @@ void TfrmLavori_Svolti::btnSalvaClick()
         bool numero = false;
         const int n = posizione.toInt(&numero);
         if (numero && registro.Riscrivi(n, scheda)) {
-            Messaggi::Informazione(this, u"Le modifiche apportate alla scheda corrente sono state salvate in "
-                                         u"archivio."_s);
+            Messaggi::Informazione(this,
+                u"Le modifiche apportate alla scheda corrente sono state salvate in "
+                u"archivio."_s);
             return;
         }
     } else if (const auto n = registro.Aggiungi(scheda)) {

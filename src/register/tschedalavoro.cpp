@@ -11,10 +11,10 @@ using S = TSchedaLavoro;
 
 std::array<S::Campo, S::NumeroCampi> CostruisciCampi()
 {
-    const std::array<QString S::*, S::NumeroCampi> membri = {&S::Data, &S::Attivita, &S::Luogo,
-                                                             &S::Orario, &S::TotOre};
+    const std::array<QString S::*, S::NumeroCampi> membri
+        = {&S::Data, &S::Attivita, &S::Luogo, &S::Orario, &S::TotOre};
     const std::array<int, S::NumeroCampi> capacita = {10, 50, 28, 28, 28};
-    std::array<S::Campo, S::NumeroCampi> campi{};
+    std::array<S::Campo, S::NumeroCampi> campi {};
     int offset = 0;
     for (size_t i = 0; i < campi.size(); ++i) {
         campi[i] = {membri[i], capacita[i], offset};
@@ -40,8 +40,8 @@ QByteArray TSchedaLavoro::Codifica() const
 {
     QByteArray out(Dimensione, '\0');
     for (const Campo &c : Campi())
-        CampoCorto::Scrivi(out.data() + c.offset, c.capacita, this->*c.membro,
-                           Cp1252::Mancante::Interrogativo);
+        CampoCorto::Scrivi(
+            out.data() + c.offset, c.capacita, this->*c.membro, Cp1252::Mancante::Interrogativo);
     return out;
 }
 

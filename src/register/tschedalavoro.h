@@ -2,18 +2,17 @@
 
 #include <QByteArray>
 #include <QString>
-
 #include <array>
 
 // A work entry: one paid performance of a worker, stored as five short string fields in
 // 149 bytes (date, activity, place, time of day, hours).
 struct TSchedaLavoro
 {
-    QString Data;     // date text as typed, trimmed (not normalised)
+    QString Data; // date text as typed, trimmed (not normalised)
     QString Attivita; // kind of work
-    QString Luogo;    // place
-    QString Orario;   // time of day, free text
-    QString TotOre;   // hours as decimal text
+    QString Luogo; // place
+    QString Orario; // time of day, free text
+    QString TotOre; // hours as decimal text
 
     static constexpr int NumeroCampi = 5;
     static constexpr int Dimensione = 149;

@@ -1,8 +1,8 @@
 #include "summary/tfrmriepstraordinari.h"
 
 #include "app/formati.h"
-#include "app/sfondo.h"
 #include "app/messaggi.h"
+#include "app/sfondo.h"
 #include "app/testiguida.h"
 #include "app/tfrmguida.h"
 #include "common/testo.h"
@@ -136,7 +136,7 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
     connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmRiepStraordinari::btnTrovaClick);
     connect(m_ui->btnEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->imgGuida, &QToolButton::clicked, this,
-            [this] { TfrmGuida::Mostra(this, TestiGuida::Riepilogo()); });
+        [this] { TfrmGuida::Mostra(this, TestiGuida::Riepilogo()); });
 }
 
 TfrmRiepStraordinari::~TfrmRiepStraordinari() = default;

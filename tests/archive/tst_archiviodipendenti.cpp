@@ -50,7 +50,7 @@ private slots:
     {
         Cartelle::ImpostaPerProve(m_dir.path());
         QCOMPARE(ArchivioDipendenti::PercorsoPredefinito(),
-                 QDir::toNativeSeparators(m_dir.path() + u"/Archivio_Dipendenti.pro"_s));
+            QDir::toNativeSeparators(m_dir.path() + u"/Archivio_Dipendenti.pro"_s));
         Cartelle::ImpostaPerProve(QString());
     }
 
@@ -58,7 +58,7 @@ private slots:
     {
         const auto &campi = TSchedaDipendente::Campi();
         QCOMPARE(campi[0].offset, 0);
-        QCOMPARE(campi[9].offset, 400);   // CodFisc
+        QCOMPARE(campi[9].offset, 400); // CodFisc
         QCOMPARE(campi[21].offset, 1309); // Iban
         QCOMPARE(campi[25].offset, 1850); // File01
         QCOMPARE(campi[28].offset, 2603); // Desc01
@@ -69,17 +69,23 @@ private slots:
     {
         TSchedaDipendente s;
         s.Dipendente = u"  Nicolò Bàrbera  "_s;
-        s.Sesso = u"MF"_s;                  // one character fits
-        s.Note = QString(251, u'x');        // cut to 250
+        s.Sesso = u"MF"_s; // one character fits
+        s.Note = QString(251, u'x'); // cut to 250
         s.Retribuzione = u"10 € l'ora"_s;
-        s.Nazione = u"Łódź"_s;              // nearest letters
+        s.Nazione = u"Łódź"_s; // nearest letters
         const QByteArray b = s.Codifica();
         QCOMPARE(b.size(), 3356);
-        QCOMPARE(b.mid(0, 15), QByteArray("\x0E" "Nicol\xF2 B\xE0rbera"));
+        QCOMPARE(b.mid(0, 15),
+            QByteArray("\x0E"
+                       "Nicol\xF2 B\xE0rbera"));
         QCOMPARE(b.mid(51, 2), QByteArray("\x01M"));
         QCOMPARE(uchar(b.at(1599)), uchar(250));
-        QCOMPARE(b.mid(1348, 11), QByteArray("\x0A" "10 \x80 l'ora"));
-        QCOMPARE(b.mid(349, 5), QByteArray("\x04L\xF3" "dz"));
+        QCOMPARE(b.mid(1348, 11),
+            QByteArray("\x0A"
+                       "10 \x80 l'ora"));
+        QCOMPARE(b.mid(349, 5),
+            QByteArray("\x04L\xF3"
+                       "dz"));
         QCOMPARE(b.at(3105), '\0'); // empty Desc03: length 0
         const TSchedaDipendente back = TSchedaDipendente::Decodifica(b.constData());
         QCOMPARE(back.Dipendente, u"Nicolò Bàrbera"_s);
@@ -168,7 +174,8 @@ private slots:
         QVERIFY(a.LeggiInSequenza([&](const char *blocco, int numero, int prima) {
             QCOMPARE(prima, attesa);
             for (int i = 0; i < numero; ++i)
-                QCOMPARE(TSchedaDipendente::Decodifica(blocco + i * 3356).Dipendente, QString::number(prima + i));
+                QCOMPARE(
+                    TSchedaDipendente::Decodifica(blocco + i * 3356).Dipendente, QString::number(prima + i));
             attesa += numero;
             ++blocchi;
         }));

@@ -10,7 +10,10 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // -1: refused (no result), 0: not valid, 1: valid.
-int Esito(const std::optional<bool> &r) { return r ? int(*r) : -1; }
+int Esito(const std::optional<bool> &r)
+{
+    return r ? int(*r) : -1;
+}
 
 } // namespace
 
@@ -99,7 +102,7 @@ private slots:
     {
         QTest::addColumn<QString>("codice");
         for (const QString &c : {u"AAAAAA00A00A000I"_s, u"BNCLRA90A41H501F"_s, u"VRDGPP75M12F205X"_s,
-                                 u"ESPSFN99R70G273P"_s, u"BNCLRA90A41H501G"_s})
+                 u"ESPSFN99R70G273P"_s, u"BNCLRA90A41H501G"_s})
             QTest::newRow(qPrintable(c)) << c;
     }
 
@@ -148,8 +151,8 @@ private slots:
         QTest::addColumn<QString>("atteso");
         QTest::newRow("IT60X") << u"IT60X"_s << u"18296033"_s;
         QTest::newRow("A and Z") << u"AZ"_s << u"1035"_s;
-        QTest::newRow("every letter") << u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s
-                                      << u"1011121314151617181920212223242526272829303132333435"_s;
+        QTest::newRow("every letter")
+            << u"ABCDEFGHIJKLMNOPQRSTUVWXYZ"_s << u"1011121314151617181920212223242526272829303132333435"_s;
         QTest::newRow("lower case kept") << u"it60x"_s << u"it60x"_s;
         QTest::newRow("others kept") << u"È-1 @["_s << u"È-1 @["_s;
         QTest::newRow("empty") << QString() << QString();
@@ -294,8 +297,8 @@ private slots:
         QTest::newRow("102") << u"102"_s << u"Napoli 2"_s;
         QTest::newRow("120") << u"120"_s << u"Bologna 2"_s;
         QTest::newRow("121") << u"121"_s << u"Napoli 2"_s;
-        for (const QString &c : {u"000"_s, u"103"_s, u"119"_s, u"122"_s, u"999"_s, u"1"_s, u"01"_s,
-                                 u" 01"_s, u"+01"_s, u"0001"_s, u"abc"_s, QString()})
+        for (const QString &c : {u"000"_s, u"103"_s, u"119"_s, u"122"_s, u"999"_s, u"1"_s, u"01"_s, u" 01"_s,
+                 u"+01"_s, u"0001"_s, u"abc"_s, QString()})
             QTest::newRow(qPrintable(u"no entry '"_s + c + u"'"_s)) << c << QString();
     }
 

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
-
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -26,19 +25,21 @@ using Messaggio = QPair<Tipo, QString>;
 
 const QString kCfValido = u"Il codice fiscale digitato è VALIDO."_s;
 const QString kCfErrato = u"Attenzione: il codice fiscale digitato è ERRATO."_s;
-const QString kCfLunghezza = u"Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."_s;
+const QString kCfLunghezza
+    = u"Attenzione: il codice fiscale deve essere composto da 16 caratteri alfanumerici."_s;
 const QString kIbanValido = u"L'IBAN digitato è VALIDO."_s;
 const QString kIbanErrato = u"Attenzione: l'IBAN digitato è ERRATO!"_s;
 const QString kIbanLunghezza = u"Attenzione: l'IBAN deve essere composto da 27 caratteri alfanumerici."_s;
-const QString kPivaErrato = u"Attenzione: il numero di partita IVA digitato risulta ERRATO!\r\n\r\n"
-                            u"Non è quindi possibile fornire informazioni relative all'Ufficio IVA che lo ha rilasciato."_s;
+const QString kPivaErrato
+    = u"Attenzione: il numero di partita IVA digitato risulta ERRATO!\r\n\r\n"
+      u"Non è quindi possibile fornire informazioni relative all'Ufficio IVA che lo ha rilasciato."_s;
 const QString kPivaLunghezza = u"Attenzione: la partita IVA deve essere composta da 11 caratteri numerici."_s;
 
 QString PivaValida(const QString &ufficio)
 {
     return u"Il numero di partita IVA digitato risulta VALIDO.\r\n\r\n"
-           u"E' stato rilasciato dall'Ufficio IVA del Comune di "_s +
-           ufficio + u"."_s;
+           u"E' stato rilasciato dall'Ufficio IVA del Comune di "_s
+        + ufficio + u"."_s;
 }
 
 // The field of each check screen.
@@ -52,8 +53,14 @@ QString NomeCampo(const QDialog *dlg)
     return u"txtPartitaIva"_s;
 }
 
-QLineEdit *Campo(const QDialog *dlg) { return dlg->findChild<QLineEdit *>(NomeCampo(dlg)); }
-QPushButton *Bottone(const QDialog *dlg, const QString &nome) { return dlg->findChild<QPushButton *>(nome); }
+QLineEdit *Campo(const QDialog *dlg)
+{
+    return dlg->findChild<QLineEdit *>(NomeCampo(dlg));
+}
+QPushButton *Bottone(const QDialog *dlg, const QString &nome)
+{
+    return dlg->findChild<QPushButton *>(nome);
+}
 
 // A key pressed where the keyboard focus is, as the user presses it.
 void Premi(Qt::Key tasto, Qt::KeyboardModifiers mod = Qt::NoModifier)
@@ -116,12 +123,13 @@ private slots:
         QTest::newRow("codice fiscale")
             << u"TfrmCodFisc"_s << u" Controllo codice fiscale"_s << QSize(478, 254) << u"txtCodFisc"_s << 16
             << u"Immettere il codice fiscale e premere il pulsante di controllo."_s << u"BNCLRA90A41H501F"_s;
-        QTest::newRow("IBAN") << u"TfrmIban"_s << u" Controllo IBAN"_s << QSize(608, 270) << u"txtIban"_s << 27
-                              << u"Immettere l'IBAN e premere il pulsante di controllo."_s
+        QTest::newRow("IBAN") << u"TfrmIban"_s << u" Controllo IBAN"_s << QSize(608, 270) << u"txtIban"_s
+                              << 27 << u"Immettere l'IBAN e premere il pulsante di controllo."_s
                               << u"IT60X0542811101000000123456"_s;
         QTest::newRow("partita IVA")
-            << u"TfrmPartitaIva"_s << u" Controllo partita IVA"_s << QSize(480, 254) << u"txtPartitaIva"_s << 11
-            << u"Immettere il numero di partita IVA e premere il pulsante di controllo."_s << u"12345670017"_s;
+            << u"TfrmPartitaIva"_s << u" Controllo partita IVA"_s << QSize(480, 254) << u"txtPartitaIva"_s
+            << 11 << u"Immettere il numero di partita IVA e premere il pulsante di controllo."_s
+            << u"12345670017"_s;
     }
 
     void aspetto()
@@ -202,12 +210,12 @@ private slots:
 
         QTest::newRow("cf valid") << cf << u"AAAAAA00A00A000I"_s << u"TfrmCodFisc"_s << Tipo::Informazione
                                   << kCfValido;
-        QTest::newRow("cf wrong letter") << cf << u"AAAAAA00A00A000X"_s << u"TfrmCodFisc"_s << Tipo::Avviso
-                                         << kCfErrato;
+        QTest::newRow("cf wrong letter")
+            << cf << u"AAAAAA00A00A000X"_s << u"TfrmCodFisc"_s << Tipo::Avviso << kCfErrato;
         QTest::newRow("cf lower case from the card")
             << cf << u"bnclra90a41h501f"_s << u"TfrmCodFisc"_s << Tipo::Informazione << kCfValido;
-        QTest::newRow("cf blank inside") << cf << u"BNCLRA90A41 501F"_s << u"TfrmCodFisc"_s << Tipo::Avviso
-                                         << kCfErrato;
+        QTest::newRow("cf blank inside")
+            << cf << u"BNCLRA90A41 501F"_s << u"TfrmCodFisc"_s << Tipo::Avviso << kCfErrato;
         QTest::newRow("cf field holding digits") << cf << u"  12345670017 "_s << u"TfrmPartitaIva"_s
                                                  << Tipo::Informazione << PivaValida(u"Torino"_s);
         QTest::newRow("cf field holding a wrong number")
@@ -215,14 +223,14 @@ private slots:
 
         QTest::newRow("iban valid") << iban << u"IT60X0542811101000000123456"_s << u"TfrmIban"_s
                                     << Tipo::Informazione << kIbanValido;
-        QTest::newRow("iban neighbour") << iban << u"IT60X0542811101000000123457"_s << u"TfrmIban"_s
-                                        << Tipo::Avviso << kIbanErrato;
-        QTest::newRow("iban lower case") << iban << u"it25o0306909606100000012345"_s << u"TfrmIban"_s
-                                         << Tipo::Informazione << kIbanValido;
-        QTest::newRow("iban blank inside") << iban << u"IT60 X054281110100000012345"_s << u"TfrmIban"_s
-                                           << Tipo::Avviso << kIbanErrato;
-        QTest::newRow("iban accented letter") << iban << u"IT60È0542811101000000123456"_s << u"TfrmIban"_s
-                                              << Tipo::Avviso << kIbanErrato;
+        QTest::newRow("iban neighbour")
+            << iban << u"IT60X0542811101000000123457"_s << u"TfrmIban"_s << Tipo::Avviso << kIbanErrato;
+        QTest::newRow("iban lower case")
+            << iban << u"it25o0306909606100000012345"_s << u"TfrmIban"_s << Tipo::Informazione << kIbanValido;
+        QTest::newRow("iban blank inside")
+            << iban << u"IT60 X054281110100000012345"_s << u"TfrmIban"_s << Tipo::Avviso << kIbanErrato;
+        QTest::newRow("iban accented letter")
+            << iban << u"IT60È0542811101000000123456"_s << u"TfrmIban"_s << Tipo::Avviso << kIbanErrato;
         QTest::newRow("iban hyphen") << iban << u"IT60-X054281110100000012345"_s << u"TfrmIban"_s
                                      << Tipo::Avviso << kIbanErrato;
         QTest::newRow("iban of blanks and one digit")
@@ -234,12 +242,12 @@ private slots:
                                         << Tipo::Informazione << PivaValida(u"Bologna 2"_s);
         QTest::newRow("piva Forlì") << piva << u"12345670405"_s << u"TfrmPartitaIva"_s << Tipo::Informazione
                                     << PivaValida(u"Forlì"_s);
-        QTest::newRow("piva no office") << piva << u"12345678903"_s << u"TfrmPartitaIva"_s
-                                        << Tipo::Informazione << PivaValida(QString());
+        QTest::newRow("piva no office")
+            << piva << u"12345678903"_s << u"TfrmPartitaIva"_s << Tipo::Informazione << PivaValida(QString());
         QTest::newRow("piva zeros") << piva << u"00000000000"_s << u"TfrmPartitaIva"_s << Tipo::Informazione
                                     << PivaValida(QString());
-        QTest::newRow("piva wrong digit") << piva << u"12345670018"_s << u"TfrmPartitaIva"_s << Tipo::Avviso
-                                          << kPivaErrato;
+        QTest::newRow("piva wrong digit")
+            << piva << u"12345670018"_s << u"TfrmPartitaIva"_s << Tipo::Avviso << kPivaErrato;
         QTest::newRow("piva letter from the card")
             << piva << u"1234567001A"_s << u"TfrmPartitaIva"_s << Tipo::Avviso << kPivaErrato;
     }
@@ -262,7 +270,7 @@ private slots:
             QVERIFY(!dlg->isVisible());
         });
         QCOMPARE(aperta, schermata);
-        QCOMPARE(amb.messaggi, (QList<Messaggio>{{tipo, messaggio}}));
+        QCOMPARE(amb.messaggi, (QList<Messaggio> {{tipo, messaggio}}));
     }
 
     // Typing from the keyboard: too short a text warns and keeps the screen, with the focus back
@@ -275,15 +283,15 @@ private slots:
         QTest::addColumn<QString>("avviso");
         QTest::addColumn<QString>("resto");
         QTest::addColumn<Messaggio>("verdetto");
-        QTest::newRow("codice fiscale, 15") << Apertura(&ApriControlloCodFisc) << u"aaaaaa00a00a000"_s
-                                            << u"AAAAAA00A00A000"_s << kCfLunghezza << u"i"_s
-                                            << Messaggio{Tipo::Informazione, kCfValido};
+        QTest::newRow("codice fiscale, 15")
+            << Apertura(&ApriControlloCodFisc) << u"aaaaaa00a00a000"_s << u"AAAAAA00A00A000"_s << kCfLunghezza
+            << u"i"_s << Messaggio {Tipo::Informazione, kCfValido};
         QTest::newRow("IBAN, 26") << Apertura(&ApriControlloIban) << u"it60x054281110100000012345"_s
                                   << u"IT60X054281110100000012345"_s << kIbanLunghezza << u"6"_s
-                                  << Messaggio{Tipo::Informazione, kIbanValido};
-        QTest::newRow("partita IVA, 10") << Apertura(&ApriControlloPartitaIva) << u"1234567001"_s
-                                         << u"1234567001"_s << kPivaLunghezza << u"8"_s
-                                         << Messaggio{Tipo::Avviso, kPivaErrato};
+                                  << Messaggio {Tipo::Informazione, kIbanValido};
+        QTest::newRow("partita IVA, 10")
+            << Apertura(&ApriControlloPartitaIva) << u"1234567001"_s << u"1234567001"_s << kPivaLunghezza
+            << u"8"_s << Messaggio {Tipo::Avviso, kPivaErrato};
     }
 
     void lunghezza()
@@ -308,7 +316,7 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), controlla);
             QVERIFY(amb.messaggi.isEmpty());
             Premi(Qt::Key_Return);
-            QCOMPARE(amb.messaggi, (QList<Messaggio>{{Tipo::Avviso, avviso}}));
+            QCOMPARE(amb.messaggi, (QList<Messaggio> {{Tipo::Avviso, avviso}}));
             QVERIFY(dlg->isVisible());
             QCOMPARE(QApplication::focusWidget(), txt);
             QCOMPARE(txt->text(), mostrato);

@@ -51,8 +51,7 @@ private slots:
         // A letter spelt as base and combining accent is the one character it reads as.
         QTest::newRow("decomposed accent") << u"Jose\u0301 Nicolo\u0300"_s << QByteArray("Jos\xE9 Nicol\xF2")
                                            << QByteArray("Jos\xE9 Nicol\xF2");
-        QTest::newRow("mark that does not compose")
-            << u"q\u0301x"_s << QByteArray("qx") << QByteArray("q?x");
+        QTest::newRow("mark that does not compose") << u"q\u0301x"_s << QByteArray("qx") << QByteArray("q?x");
     }
 
     void cp1252Missing()
@@ -68,15 +67,20 @@ private slots:
     {
         char buf[6];
         CampoCorto::Scrivi(buf, 5, u"  abcdefg "_s, Cp1252::Mancante::Interrogativo);
-        QCOMPARE(QByteArray(buf, 6), QByteArray("\x05" "abcde"));
+        QCOMPARE(QByteArray(buf, 6),
+            QByteArray("\x05"
+                       "abcde"));
         CampoCorto::Scrivi(buf, 5, u" è "_s, Cp1252::Mancante::Interrogativo);
         QCOMPARE(QByteArray(buf, 6), QByteArray("\x01\xE8\0\0\0\0", 6));
         QCOMPARE(CampoCorto::Leggi(buf, 5), u"è"_s);
 
         // A length byte beyond the capacity never reads past the field.
-        const char damaged[] = "\xFF" "ab cd" "XYZ";
+        const char damaged[] = "\xFF"
+                               "ab cd"
+                               "XYZ";
         QCOMPARE(CampoCorto::Leggi(damaged, 5), u"ab cd"_s);
-        const char spaced[] = "\x05" " ab  ";
+        const char spaced[] = "\x05"
+                              " ab  ";
         QCOMPARE(CampoCorto::Leggi(spaced, 5), u"ab"_s);
     }
 };

@@ -73,19 +73,28 @@ private slots:
         QCOMPARE(campi[4].offset + campi[4].capacita + 1, TSchedaLavoro::Dimensione);
 
         TSchedaLavoro s;
-        s.Data = u" 1/3/25 "_s;                 // stored as typed, less the blanks
-        s.Attivita = QString(51, u'a');         // cut to 50
-        s.Luogo = u"Città – ĀB"_s;              // the dash is in the page, Ā is not
+        s.Data = u" 1/3/25 "_s; // stored as typed, less the blanks
+        s.Attivita = QString(51, u'a'); // cut to 50
+        s.Luogo = u"Città – ĀB"_s; // the dash is in the page, Ā is not
         s.Orario = u"\t10 € l'ora\n"_s;
         s.TotOre = u"999"_s;
         const QByteArray b = s.Codifica();
         QCOMPARE(b.size(), 149);
-        QCOMPARE(b.mid(0, 11), QByteArray("\x06" "1/3/25\0\0\0\0", 11));
+        QCOMPARE(b.mid(0, 11),
+            QByteArray("\x06"
+                       "1/3/25\0\0\0\0",
+                11));
         QCOMPARE(uchar(b.at(11)), uchar(50));
         QCOMPARE(b.mid(12, 50), QByteArray(50, 'a'));
-        QCOMPARE(b.mid(62, 11), QByteArray("\x0A" "Citt\xE0 \x96 ?B"));
-        QCOMPARE(b.mid(91, 11), QByteArray("\x0A" "10 \x80 l'ora"));
-        QCOMPARE(b.mid(120, 4), QByteArray("\x03" "999"));
+        QCOMPARE(b.mid(62, 11),
+            QByteArray("\x0A"
+                       "Citt\xE0 \x96 ?B"));
+        QCOMPARE(b.mid(91, 11),
+            QByteArray("\x0A"
+                       "10 \x80 l'ora"));
+        QCOMPARE(b.mid(120, 4),
+            QByteArray("\x03"
+                       "999"));
         QCOMPARE(b.mid(124), QByteArray(25, '\0'));
 
         const TSchedaLavoro back = TSchedaLavoro::Decodifica(b.constData());
@@ -101,8 +110,8 @@ private slots:
         QTest::addColumn<QString>("codice");
         QTest::addColumn<QString>("nome");
         QTest::newRow("bare") << u"RSSMRA80A01H501U"_s << u"Lavori_Dipendente_CF_RSSMRA80A01H501U.pro"_s;
-        QTest::newRow("blanks around") << u"  RSSMRA80A01H501U \t"_s
-                                       << u"Lavori_Dipendente_CF_RSSMRA80A01H501U.pro"_s;
+        QTest::newRow("blanks around")
+            << u"  RSSMRA80A01H501U \t"_s << u"Lavori_Dipendente_CF_RSSMRA80A01H501U.pro"_s;
         QTest::newRow("case kept") << u"rssmra80a01h501u"_s << u"Lavori_Dipendente_CF_rssmra80a01h501u.pro"_s;
     }
 

@@ -4,14 +4,14 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QScrollBar>
-#include <QTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -67,7 +67,7 @@ private:
     std::optional<AmbienteProva> m_env;
     std::unique_ptr<TfrmLavori_Svolti> m_dlg;
 
-    template <typename T>
+    template<typename T>
     T *c(const char *nome)
     {
         T *w = m_dlg->findChild<T *>(QString::fromLatin1(nome));
@@ -116,8 +116,8 @@ private:
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, QPoint(20, r.center().y()));
     }
 
-    void CompilaCampi(const QString &data, const QString &attivita, const QString &luogo, const QString &orario,
-                      const QString &ore)
+    void CompilaCampi(const QString &data, const QString &attivita, const QString &luogo,
+        const QString &orario, const QString &ore)
     {
         // Typed one after the other, moving on with Enter as a user does.
         auto *data_ = c<QLineEdit>("txtData");
@@ -134,10 +134,7 @@ private:
     }
 
 private slots:
-    void init()
-    {
-        m_env.emplace();
-    }
+    void init() { m_env.emplace(); }
 
     void cleanup()
     {
@@ -153,32 +150,35 @@ private slots:
         QCOMPARE(m_dlg->minimumSize(), m_dlg->maximumSize());
         const Qt::WindowFlags f = m_dlg->windowFlags();
         QVERIFY(f & Qt::CustomizeWindowHint);
-        QVERIFY(!(f & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint
-                       | Qt::WindowMaximizeButtonHint)));
+        QVERIFY(
+            !(f & (Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
 
         QVERIFY(c<QWidget>("panContainer")->isVisible());
         QVERIFY(!c<QWidget>("panCosti")->isVisible());
         QVERIFY(!c<QLabel>("lblPosizione")->isVisible());
         QVERIFY(!c<QLabel>("lblFile")->isVisible());
 
-        QCOMPARE(c<QLabel>("lblRigo01")->text(), u"Immettere una o più parole consecutive presenti nella scheda in "
-                                                 u"elenco da cercare e premere il pulsante Trova."_s);
-        QCOMPARE(c<QLabel>("lblRigo03")->text(), u"Per modificare una scheda in elenco, selezionarla con un clic e "
-                                                 u"premere il pulsante Modifica attività."_s);
+        QCOMPARE(c<QLabel>("lblRigo01")->text(),
+            u"Immettere una o più parole consecutive presenti nella scheda in "
+            u"elenco da cercare e premere il pulsante Trova."_s);
+        QCOMPARE(c<QLabel>("lblRigo03")->text(),
+            u"Per modificare una scheda in elenco, selezionarla con un clic e "
+            u"premere il pulsante Modifica attività."_s);
         QCOMPARE(c<QPushButton>("btnTrova")->text(), u"Trova"_s);
         QCOMPARE(c<QPushButton>("btnChiudi")->text(), u"Chiudi"_s);
         QCOMPARE(c<QPushButton>("btnAggiungi")->text(), u"Aggiungi attività"_s);
         QCOMPARE(c<QPushButton>("btnModifica")->text(), u"Modifica attività"_s);
         QCOMPARE(c<QPushButton>("btnStampa")->text(), u"Stampa riepilogo"_s);
         QVERIFY(!c<QPushButton>("btnStampa")->isEnabled());
-        QCOMPARE(c<QLabel>("titIstruzioni")->text(), u"Immettere i dati nei campi sottostanti e premere Salva."_s);
+        QCOMPARE(
+            c<QLabel>("titIstruzioni")->text(), u"Immettere i dati nei campi sottostanti e premere Salva."_s);
         QCOMPARE(c<QPushButton>("btnSalva")->text(), u"Salva"_s);
         QCOMPARE(c<QPushButton>("cmdClose")->text(), u"Chiudi"_s);
         QVERIFY(!c<QLabel>("imgTotale")->pixmap().isNull());
         QVERIFY(!c<QToolButton>("impOggi")->icon().isNull());
 
-        const QList<QPair<const char *, int>> campi = {
-            {"txtData", 10}, {"txtAttivita", 46}, {"txtLuogo", 28}, {"txtOrario", 26}, {"txtTotOre", 3}};
+        const QList<QPair<const char *, int>> campi
+            = {{"txtData", 10}, {"txtAttivita", 46}, {"txtLuogo", 28}, {"txtOrario", 26}, {"txtTotOre", 3}};
         for (const auto &[nome, lunghezza] : campi) {
             auto *e = c<QLineEdit>(nome);
             QCOMPARE(e->maxLength(), lunghezza);
@@ -199,7 +199,7 @@ private slots:
     void shownWithTheRegister()
     {
         Registro({Voce(u"03/02/2025"_s, u"Pulizia uffici"_s), Voce(QString(), u"Senza data"_s),
-                  Voce(u"4/2/25"_s, u"Trasloco archivio"_s, u"12"_s)});
+            Voce(u"4/2/25"_s, u"Trasloco archivio"_s, u"12"_s)});
         Apri(u" "_s + kCodice + u"  "_s);
         QCOMPARE(c<QLabel>("lblTitolo")->text(), u"Registro prestazioni lavorative di "_s + kNome);
         QCOMPARE(c<QLabel>("lblFile")->text(), Percorso());
@@ -253,29 +253,34 @@ private slots:
         QVERIFY(!c<QWidget>("panContainer")->isVisible());
         QCOMPARE(QApplication::focusWidget(), c<QLineEdit>("txtData"));
 
-        CompilaCampi(u"10/02/2025"_s, u"Consegna merci € e colli"_s, u"Deposito Sud"_s, u"14:00 - 18:00"_s,
-                     u"4"_s);
+        CompilaCampi(
+            u"10/02/2025"_s, u"Consegna merci € e colli"_s, u"Deposito Sud"_s, u"14:00 - 18:00"_s, u"4"_s);
         SalvaSchermata(m_dlg.get(), u"registro_modifica"_s);
         Clic("btnSalva");
-        QCOMPARE(m_env->messaggi, (QList<QPair<Tipo, QString>>{
-                                      {Tipo::Informazione, u"La scheda corrente è stata inserita in archivio."_s}}));
+        QCOMPARE(m_env->messaggi,
+            (QList<QPair<Tipo, QString>> {
+                {Tipo::Informazione, u"La scheda corrente è stata inserita in archivio."_s}}));
         QCOMPARE(c<QLabel>("lblPosizione")->text(), u"2"_s);
         QByteArray dati = Contenuto(Percorso());
         QCOMPARE(dati.size(), 2 * 149);
-        QCOMPARE(dati.mid(149 + 11, 25), QByteArray("\x18" "Consegna merci \x80 e colli"));
+        QCOMPARE(dati.mid(149 + 11, 25),
+            QByteArray("\x18"
+                       "Consegna merci \x80 e colli"));
 
         // The same entry again: rewritten in place, the file does not grow.
         Digita("txtTotOre", u"5"_s);
         Clic("btnSalva");
         QCOMPARE(m_env->ultimoMessaggio(),
-                 qMakePair(Tipo::Informazione,
-                           u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s));
+            qMakePair(Tipo::Informazione,
+                u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s));
         dati = Contenuto(Percorso());
         QCOMPARE(dati.size(), 2 * 149);
-        QCOMPARE(dati.mid(149 + 120, 2), QByteArray("\x01" "5"));
+        QCOMPARE(dati.mid(149 + 120, 2),
+            QByteArray("\x01"
+                       "5"));
         QCOMPARE(dati.left(149), Voce(u"01/02/2025"_s, u"Inventario"_s).Codifica());
         QVERIFY(c<QWidget>("panCosti")->isVisible()); // the edit panel stays
-        QCOMPARE(lista()->count(), 1);               // and the list is not rebuilt
+        QCOMPARE(lista()->count(), 1); // and the list is not rebuilt
     }
 
     void saveChecks_data()
@@ -289,36 +294,42 @@ private slots:
         QTest::addColumn<QString>("testo");
         QTest::addColumn<QString>("fuoco");
         const int avviso = int(Tipo::Avviso);
-        QTest::newRow("no date") << u"   "_s << QString() << QString() << QString() << QString() << avviso
-                                 << u"Attenzione: per salvare la scheda è necessario indicare la data in cui la "
-                                    u"prestazione è stata svolta."_s
-                                 << u"txtData"_s;
-        QTest::newRow("31 February")
-            << u"31/02/2025"_s << u"a"_s << u"b"_s << u"c"_s << u"1"_s << int(Tipo::Semplice)
-            << u"Attenzione: la data 31/02/2025 non è riconosciuta.\n\r\n\rPer poter salvare la scheda è necessario "
-               u"indicare una data valida nel formato gg/mm/aaaa."_s
+        QTest::newRow("no date")
+            << u"   "_s << QString() << QString() << QString() << QString() << avviso
+            << u"Attenzione: per salvare la scheda è necessario indicare la data in cui la "
+               u"prestazione è stata svolta."_s
             << u"txtData"_s;
-        QTest::newRow("not a date") << u"ieri"_s << QString() << QString() << QString() << QString()
-                                    << int(Tipo::Semplice)
-                                    << u"Attenzione: la data ieri non è riconosciuta.\n\r\n\rPer poter salvare la "
-                                       u"scheda è necessario indicare una data valida nel formato gg/mm/aaaa."_s
-                                    << u"txtData"_s;
-        QTest::newRow("no activity") << u"1/3"_s << u" "_s << u"b"_s << u"c"_s << u"1"_s << avviso
-                                     << u"Attenzione: per salvare la scheda è necessario indicare la tipologia di "
-                                        u"prestazione svolta."_s
-                                     << u"txtAttivita"_s;
-        QTest::newRow("no place") << u"1/3"_s << u"a"_s << QString() << u"c"_s << u"1"_s << avviso
-                                  << u"Attenzione: per salvare la scheda è necessario indicare il luogo in cui la "
-                                     u"prestazione è stata svolta."_s
-                                  << u"txtLuogo"_s;
-        QTest::newRow("no time") << u"1/3"_s << u"a"_s << u"b"_s << QString() << u"1"_s << avviso
-                                 << u"Attenzione: per salvare la scheda è necessario indicare l'orario in cui la "
-                                    u"prestazione è stata svolta."_s
-                                 << u"txtOrario"_s;
-        QTest::newRow("no hours") << u"1/3"_s << u"a"_s << u"b"_s << u"c"_s << QString() << avviso
-                                  << u"Attenzione: per salvare la scheda è necessario indicare la durata totale in "
-                                     u"ore della prestazione svolta."_s
-                                  << u"txtTotOre"_s;
+        QTest::newRow("31 February") << u"31/02/2025"_s << u"a"_s << u"b"_s << u"c"_s << u"1"_s
+                                     << int(Tipo::Semplice)
+                                     << u"Attenzione: la data 31/02/2025 non è riconosciuta.\n\r\n\rPer "
+                                        u"poter salvare la scheda è necessario "
+                                        u"indicare una data valida nel formato gg/mm/aaaa."_s
+                                     << u"txtData"_s;
+        QTest::newRow("not a date")
+            << u"ieri"_s << QString() << QString() << QString() << QString() << int(Tipo::Semplice)
+            << u"Attenzione: la data ieri non è riconosciuta.\n\r\n\rPer poter salvare la "
+               u"scheda è necessario indicare una data valida nel formato gg/mm/aaaa."_s
+            << u"txtData"_s;
+        QTest::newRow("no activity")
+            << u"1/3"_s << u" "_s << u"b"_s << u"c"_s << u"1"_s << avviso
+            << u"Attenzione: per salvare la scheda è necessario indicare la tipologia di "
+               u"prestazione svolta."_s
+            << u"txtAttivita"_s;
+        QTest::newRow("no place")
+            << u"1/3"_s << u"a"_s << QString() << u"c"_s << u"1"_s << avviso
+            << u"Attenzione: per salvare la scheda è necessario indicare il luogo in cui la "
+               u"prestazione è stata svolta."_s
+            << u"txtLuogo"_s;
+        QTest::newRow("no time")
+            << u"1/3"_s << u"a"_s << u"b"_s << QString() << u"1"_s << avviso
+            << u"Attenzione: per salvare la scheda è necessario indicare l'orario in cui la "
+               u"prestazione è stata svolta."_s
+            << u"txtOrario"_s;
+        QTest::newRow("no hours")
+            << u"1/3"_s << u"a"_s << u"b"_s << u"c"_s << QString() << avviso
+            << u"Attenzione: per salvare la scheda è necessario indicare la durata totale in "
+               u"ore della prestazione svolta."_s
+            << u"txtTotOre"_s;
     }
 
     void saveChecks()
@@ -335,7 +346,7 @@ private slots:
         Clic("btnAggiungi");
         CompilaCampi(data, attivita, luogo, orario, ore);
         Clic("btnSalva");
-        QCOMPARE(m_env->messaggi, (QList<QPair<Tipo, QString>>{{Tipo(tipo), testo}}));
+        QCOMPARE(m_env->messaggi, (QList<QPair<Tipo, QString>> {{Tipo(tipo), testo}}));
         QCOMPARE(QApplication::focusWidget()->objectName(), fuoco);
         QCOMPARE(QFileInfo(Percorso()).size(), 0);
         QVERIFY(c<QLabel>("lblPosizione")->text().isEmpty());
@@ -357,7 +368,9 @@ private slots:
         attesa.Orario = u"mattina"_s;
         attesa.TotOre = u"3"_s;
         QCOMPARE(voci->at(0).scheda, attesa);
-        QCOMPARE(Contenuto(Percorso()).left(7), QByteArray("\x06" "1/3/25"));
+        QCOMPARE(Contenuto(Percorso()).left(7),
+            QByteArray("\x06"
+                       "1/3/25"));
     }
 
     void modifyEditsTheLaterOfEqualEntries()
@@ -382,10 +395,12 @@ private slots:
         Digita("txtTotOre", u"7"_s);
         Clic("btnSalva");
         QCOMPARE(m_env->ultimoMessaggio().second,
-                 u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s);
+            u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s);
         const QByteArray dopo = Contenuto(Percorso());
         QCOMPARE(dopo.left(298), prima.left(298));
-        QCOMPARE(dopo.mid(298 + 120, 2), QByteArray("\x01" "7"));
+        QCOMPARE(dopo.mid(298 + 120, 2),
+            QByteArray("\x01"
+                       "7"));
     }
 
     void modifyMessages()
@@ -393,15 +408,17 @@ private slots:
         Apri();
         Clic("btnModifica");
         QCOMPARE(m_env->ultimoMessaggio(),
-                 qMakePair(Tipo::Informazione, u"Modifica non applicabile: la lista non contiene nessuna voce."_s));
+            qMakePair(
+                Tipo::Informazione, u"Modifica non applicabile: la lista non contiene nessuna voce."_s));
 
         m_dlg.reset();
         Registro({Voce(u"01/01/2025"_s, u"Uno"_s), Voce(u"02/01/2025"_s, u"Due"_s)});
         Apri();
         Clic("btnModifica");
         QCOMPARE(m_env->ultimoMessaggio(),
-                 qMakePair(Tipo::Avviso, u"Attenzione: selezionare una voce dall'elenco prima di premere il "
-                                         u"pulsante di modifica."_s));
+            qMakePair(Tipo::Avviso,
+                u"Attenzione: selezionare una voce dall'elenco prima di premere il "
+                u"pulsante di modifica."_s));
         QVERIFY(c<QWidget>("panContainer")->isVisible());
 
         // The entry changed behind the window: nothing to edit, and the user is told.
@@ -409,7 +426,7 @@ private slots:
         Seleziona(1);
         m_env->messaggi.clear();
         Clic("btnModifica");
-        QCOMPARE(m_env->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Errore, Accesso()}}));
+        QCOMPARE(m_env->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Errore, Accesso()}}));
         QVERIFY(c<QWidget>("panContainer")->isVisible());
         QVERIFY(!c<QWidget>("panCosti")->isVisible());
         QVERIFY(m_dlg->isVisible());
@@ -419,7 +436,7 @@ private slots:
         QVERIFY(QDir().mkpath(Percorso()));
         m_env->messaggi.clear();
         Clic("btnModifica");
-        QCOMPARE(m_env->messaggi, (QList<QPair<Tipo, QString>>{{Tipo::Errore, Accesso()}}));
+        QCOMPARE(m_env->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Errore, Accesso()}}));
         QVERIFY(m_dlg->isVisible());
     }
 
@@ -441,8 +458,8 @@ private slots:
     void findInList()
     {
         Registro({Voce(u"01/01/2025"_s, u"Alfa"_s), Voce(u"02/01/2025"_s, u"Scarico CAMION"_s),
-                  Voce(u"03/01/2025"_s, u"Beta"_s), Voce(u"04/01/2025"_s, u"Città alta"_s),
-                  Voce(u"05/01/2025"_s, u"Camion in ritardo"_s)});
+            Voce(u"03/01/2025"_s, u"Beta"_s), Voce(u"04/01/2025"_s, u"Città alta"_s),
+            Voce(u"05/01/2025"_s, u"Camion in ritardo"_s)});
         Apri();
         auto *trova = c<QLineEdit>("txtTrova");
         Batti(trova, u"CAMION"_s);
@@ -462,7 +479,7 @@ private slots:
         trova->clear();
         Batti(trova, u"zucchero"_s);
         Clic("btnTrova");
-        QCOMPARE(lista()->selectedItems(), QList<QListWidgetItem *>{lista()->item(1)});
+        QCOMPARE(lista()->selectedItems(), QList<QListWidgetItem *> {lista()->item(1)});
 
         // Accented capitals keep their case.
         trova->clear();
@@ -482,7 +499,7 @@ private slots:
         Apri();
         Batti(c<QLineEdit>("txtTrova"), u"nessuna"_s);
         Clic("btnTrova");
-        QCOMPARE(lista()->selectedItems(), QList<QListWidgetItem *>{lista()->item(0)});
+        QCOMPARE(lista()->selectedItems(), QList<QListWidgetItem *> {lista()->item(0)});
     }
 
     void findOnEmptyList()
@@ -491,16 +508,16 @@ private slots:
         Batti(c<QLineEdit>("txtTrova"), u"x"_s);
         Clic("btnTrova");
         QCOMPARE(m_env->messaggi,
-                 (QList<QPair<Tipo, QString>>{
-                     {Tipo::Semplice, u"Ricerca non applicabile: la lista non contiene nessuna voce."_s}}));
+            (QList<QPair<Tipo, QString>> {
+                {Tipo::Semplice, u"Ricerca non applicabile: la lista non contiene nessuna voce."_s}}));
     }
 
     void enterChainAndHoursKeys()
     {
         Apri();
         Clic("btnAggiungi");
-        const QStringList giro = {u"txtData"_s, u"txtAttivita"_s, u"txtLuogo"_s, u"txtOrario"_s, u"txtTotOre"_s,
-                                  u"txtData"_s};
+        const QStringList giro
+            = {u"txtData"_s, u"txtAttivita"_s, u"txtLuogo"_s, u"txtOrario"_s, u"txtTotOre"_s, u"txtData"_s};
         for (int i = 0; i + 1 < giro.size(); ++i) {
             QCOMPARE(QApplication::focusWidget()->objectName(), giro.at(i));
             QTest::keyClick(QApplication::focusWidget(), i % 2 ? Qt::Key_Enter : Qt::Key_Return);
@@ -549,9 +566,8 @@ private slots:
         Clic("btnAggiungi");
         auto *data = c<QLineEdit>("txtData");
         auto *luogo = c<QLineEdit>("txtLuogo");
-        const auto fondo = [](QLineEdit *e) {
-            return e->grab().toImage().pixelColor(e->width() - 3, e->height() / 2);
-        };
+        const auto fondo
+            = [](QLineEdit *e) { return e->grab().toImage().pixelColor(e->width() - 3, e->height() / 2); };
         const auto bordo = [](QLineEdit *e) { return e->grab().toImage().pixelColor(e->width() / 2, 0); };
         QCOMPARE(QApplication::focusWidget(), data);
         QCOMPARE(fondo(data), QColor(0xFF, 0xFF, 0x00));
@@ -603,7 +619,7 @@ private slots:
             QTimer::singleShot(0, &dlg, [&] {
                 auto *aperta = qobject_cast<TfrmLavori_Svolti *>(QApplication::activeModalWidget());
                 visto = aperta == &dlg && dlg.findChild<QWidget *>(u"panContainer"_s)->isVisible()
-                        && !dlg.findChild<QWidget *>(u"panCosti"_s)->isVisible();
+                    && !dlg.findChild<QWidget *>(u"panCosti"_s)->isVisible();
                 if (volta == 0) {
                     QTest::mouseClick(dlg.findChild<QPushButton *>(u"btnAggiungi"_s), Qt::LeftButton);
                     QTest::mouseClick(dlg.findChild<QPushButton *>(u"cmdClose"_s), Qt::LeftButton);

@@ -116,7 +116,8 @@ private slots:
             << int(FiltriRicerca::Note) << u"?"_s << QByteArray("chi?") << true;
         QTest::newRow("outside the code page never occurs")
             << int(FiltriRicerca::Note) << u"ā"_s << QByteArray("a?") << false;
-        QTest::newRow("accent typed as a combining mark") << dip << u"Jose\u0301"_s << QByteArray("Jos\xe9") << true;
+        QTest::newRow("accent typed as a combining mark")
+            << dip << u"Jose\u0301"_s << QByteArray("Jos\xe9") << true;
         QTest::newRow("empty text never scores") << dip << QString() << QByteArray("Rossi") << false;
         QTest::newRow("empty field") << dip << u"r"_s << QByteArray() << false;
     }

@@ -47,7 +47,7 @@ public:
 
     QPair<Messaggi::Tipo, QString> ultimoMessaggio() const
     {
-        return messaggi.isEmpty() ? QPair<Messaggi::Tipo, QString>{} : messaggi.constLast();
+        return messaggi.isEmpty() ? QPair<Messaggi::Tipo, QString> {} : messaggi.constLast();
     }
 
 private:
