@@ -2,7 +2,7 @@
 
 #include "access/password.h"
 #include "access/schermiaccesso.h"
-#include "app/messaggi.h"
+#include "services/messaggi.h"
 #include "common/testo.h"
 #include "ui_tfrmcambiapassword.h"
 

@@ -1,4 +1,4 @@
-#include "app/formati.h"
+#include "services/formati.h"
 #include "app/schermate.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "app/tfrmavvio.h"
 
-#include "app/formati.h"
-#include "app/sfondo.h"
-#include "app/testiguida.h"
-#include "app/tfrmguida.h"
-#include "app/tfrminfo.h"
-#include "app/tfrmsplash.h"
-#include "app/tmisc.h"
+#include "services/formati.h"
+#include "services/sfondo.h"
+#include "help/testiguida.h"
+#include "help/tfrmguida.h"
+#include "help/tfrminfo.h"
+#include "help/tfrmsplash.h"
+#include "services/tmisc.h"
 #include "ui_tfrmavvio.h"
 
 #include <QCloseEvent>

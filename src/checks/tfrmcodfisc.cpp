@@ -1,7 +1,7 @@
 #include "checks/tfrmcodfisc.h"
 
-#include "app/formati.h"
-#include "app/messaggi.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
 #include "checks/codicefiscale.h"
 #include "common/testo.h"
 #include "ui_tfrmcodfisc.h"

@@ -1,7 +1,7 @@
 #include "checks/tfrmpartitaiva.h"
 
-#include "app/formati.h"
-#include "app/messaggi.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
 #include "checks/partitaiva.h"
 #include "common/tasti.h"
 #include "common/testo.h"

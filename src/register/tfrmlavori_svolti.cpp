@@ -1,7 +1,7 @@
 #include "register/tfrmlavori_svolti.h"
 
-#include "app/formati.h"
-#include "app/messaggi.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
 #include "common/datatesto.h"
 #include "common/tasti.h"
 #include "common/testo.h"

@@ -1,7 +1,7 @@
 #include "search/tfrmtrovadipendenti.h"
 
-#include "app/formati.h"
-#include "app/messaggi.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
 #include "archive/archiviodipendenti.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"

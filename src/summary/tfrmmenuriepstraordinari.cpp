@@ -1,8 +1,8 @@
 #include "summary/tfrmmenuriepstraordinari.h"
 
-#include "app/formati.h"
-#include "app/messaggi.h"
-#include "app/sfondo.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
+#include "services/sfondo.h"
 #include "common/datatesto.h"
 #include "common/tasti.h"
 #include "common/testo.h"

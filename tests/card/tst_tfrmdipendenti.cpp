@@ -1,4 +1,4 @@
-#include "app/testiguida.h"
+#include "help/testiguida.h"
 #include "archive/archiviodipendenti.h"
 #include "card/fotoscheda.h"
 #include "card/tfrmdipendenti.h"

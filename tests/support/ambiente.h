@@ -3,8 +3,8 @@
 // Shared fixture for screen tests: a temporary program folder, message boxes and the desktop
 // opener replaced by recorders, and a way to save a screen as a PNG for a look by eye.
 
-#include "app/messaggi.h"
-#include "app/tmisc.h"
+#include "services/messaggi.h"
+#include "services/tmisc.h"
 #include "common/cartelle.h"
 
 #include <QDir>

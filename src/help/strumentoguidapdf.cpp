@@ -1,6 +1,6 @@
 // Build step: writes the PDF manual from the help texts.
 
-#include "app/guidapdf.h"
+#include "help/guidapdf.h"
 
 #include <QGuiApplication>
 #include <QTextStream>

@@ -1,4 +1,4 @@
-#include "app/testiguida.h"
+#include "help/testiguida.h"
 
 #include "access/password.h"
 

@@ -1,4 +1,4 @@
-#include "app/formati.h"
+#include "services/formati.h"
 
 #include <QLocale>
 

@@ -1,7 +1,7 @@
-#include "app/guidapdf.h"
+#include "help/guidapdf.h"
 
 #include "access/password.h"
-#include "app/testiguida.h"
+#include "help/testiguida.h"
 
 #include <QFile>
 #include <QPageLayout>

@@ -1,7 +1,7 @@
-#include "app/tfrmsplash.h"
+#include "help/tfrmsplash.h"
 
-#include "app/schermiinformazioni.h"
-#include "app/tmisc.h"
+#include "help/schermiinformazioni.h"
+#include "services/tmisc.h"
 #include "ui_tfrmsplash.h"
 
 #include <QKeyEvent>
@@ -13,8 +13,8 @@ TfrmSplash::TfrmSplash(QWidget *parent) : QDialog(parent), m_ui(std::make_unique
     m_ui->setupUi(this);
     RendiFissa(this);
     setWindowTitle(u" Orvalda - "_s + RigaCopyright());
-    MettiImmagine(m_ui->imgLogo, u":/app/splash_logo.svg"_s);
-    MettiImmagine(m_ui->imgWeb, u":/app/splash_web.svg"_s);
+    MettiImmagine(m_ui->imgLogo, u":/help/splash_logo.svg"_s);
+    MettiImmagine(m_ui->imgWeb, u":/help/splash_web.svg"_s);
     m_ui->imgLogo->setAccessibleDescription(RigaCopyright());
     m_ui->lnkWeb->setText(QString::fromUtf8(ORVALDA_WEB_ADDRESS));
     auto *link = new Collegamento(m_ui->lnkWeb, m_ui->imgWeb, this);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/testiguida.h"
+#include "help/testiguida.h"
 
 #include <QDialog>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "app/schermiinformazioni.h"
+#include "help/schermiinformazioni.h"
 
 #include <QDialog>
 #include <QKeyEvent>

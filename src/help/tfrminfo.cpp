@@ -1,7 +1,7 @@
-#include "app/tfrminfo.h"
+#include "help/tfrminfo.h"
 
-#include "app/schermiinformazioni.h"
-#include "app/tmisc.h"
+#include "help/schermiinformazioni.h"
+#include "services/tmisc.h"
 #include "ui_tfrminfo.h"
 
 #include <QKeyEvent>
@@ -13,8 +13,8 @@ TfrmInfo::TfrmInfo(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui:
 {
     m_ui->setupUi(this);
     RendiFissa(this);
-    MettiImmagine(m_ui->imgLogo, u":/app/info_logo.svg"_s);
-    MettiImmagine(m_ui->imgEmail, u":/app/info_email.svg"_s);
+    MettiImmagine(m_ui->imgLogo, u":/help/info_logo.svg"_s);
+    MettiImmagine(m_ui->imgEmail, u":/help/info_email.svg"_s);
     m_ui->lnkWeb->setText(QString::fromUtf8(ORVALDA_MAIL_ADDRESS));
     auto *link = new Collegamento(m_ui->lnkWeb, m_ui->imgEmail, this);
     connect(link, &Collegamento::cliccato, this, &TfrmInfo::lnkWebClick);

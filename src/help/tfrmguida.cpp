@@ -1,7 +1,7 @@
-#include "app/tfrmguida.h"
+#include "help/tfrmguida.h"
 
-#include "app/schermiinformazioni.h"
-#include "app/tmisc.h"
+#include "help/schermiinformazioni.h"
+#include "services/tmisc.h"
 #include "common/cartelle.h"
 #include "ui_tfrmguida.h"
 
@@ -15,8 +15,8 @@ TfrmGuida::TfrmGuida(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<U
     m_ui->setupUi(this);
     RendiFissa(this);
     m_ui->txtGuida->document()->setDocumentMargin(8);
-    MettiImmagine(m_ui->imgLogo, u":/app/guida_logo.svg"_s);
-    MettiImmagine(m_ui->imgPDF, u":/app/guida_pdf.svg"_s);
+    MettiImmagine(m_ui->imgLogo, u":/help/guida_logo.svg"_s);
+    MettiImmagine(m_ui->imgPDF, u":/help/guida_pdf.svg"_s);
     auto *link = new Collegamento(m_ui->lnkWeb, m_ui->imgPDF, this);
     connect(link, &Collegamento::cliccato, this, &TfrmGuida::lnkWebClick);
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &QDialog::accept);

@@ -1,4 +1,4 @@
-#include "app/messaggi.h"
+#include "services/messaggi.h"
 
 #include <QApplication>
 #include <QMessageBox>

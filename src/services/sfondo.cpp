@@ -1,4 +1,4 @@
-#include "app/sfondo.h"
+#include "services/sfondo.h"
 
 #include <QLinearGradient>
 #include <QPalette>

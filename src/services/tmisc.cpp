@@ -1,4 +1,4 @@
-#include "app/tmisc.h"
+#include "services/tmisc.h"
 
 #include <QDesktopServices>
 #include <QUrl>
