@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QWidget;
+
+// The program's file-open and file-save dialogs. The shipped program shows Qt's file dialog (the
+// desktop's native one where it has one); tests install an answerer that sees the request and
+// returns the chosen path.
+namespace DialoghiFile {
+
+enum class Tipo { Apri, Salva };
+
+// One file type of a dialog: the description the user reads ("Immagine Bitmap (*.bmp)") and the
+// patterns it shows ({"*.bmp"}). The description is shown as written, whatever its punctuation.
+struct TipoFile
+{
+    QString descrizione;
+    QStringList modelli;
+};
+
+struct Richiesta
+{
+    Tipo tipo = Tipo::Apri;
+    QString titolo;
+    QList<TipoFile> tipiFile;
+    // Save: the file name proposed in the name box.
+    QString nomeProposto;
+    // Folder the dialog opens in; empty leaves the choice to the dialog.
+    QString cartella;
+    // Save: added to a name typed without an extension (without the dot, e.g. "jpg").
+    QString suffissoPredefinito;
+    // Save: ask before overwriting an existing file.
+    bool chiediSovrascrittura = true;
+};
+
+// Shows the dialog modally over parent and returns the chosen path, or an empty string when the
+// user cancels.
+QString Mostra(QWidget *parent, const Richiesta &richiesta);
+
+// Tests answer the dialogs: the answerer gets each request and returns the path (empty = cancel).
+// An empty function restores the real dialogs.
+using Risponditore = std::function<QString(const Richiesta &)>;
+void ImpostaRisponditore(Risponditore r);
+
+} // namespace DialoghiFile
