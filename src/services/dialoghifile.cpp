@@ -2,6 +2,7 @@
 
 #include "services/messaggi.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -25,9 +26,26 @@ QString FiltroQt(const TipoFile &t)
     return t.descrizione + u" ("_s + t.modelli.join(u' ') + u')';
 }
 
+// Where the last dialog was left, for the next one that names no folder of its own.
+QString &UltimaCartella()
+{
+    static QString cartella;
+    return cartella;
+}
+
+QString CartellaIniziale(const Richiesta &richiesta)
+{
+    if (!richiesta.cartella.isEmpty())
+        return richiesta.cartella;
+    if (!UltimaCartella().isEmpty() && QFileInfo(UltimaCartella()).isDir())
+        return UltimaCartella();
+    // Not the folder the program happened to be started from.
+    return QDir::homePath();
+}
+
 QString MostraDialogo(QWidget *parent, const Richiesta &richiesta)
 {
-    QFileDialog dlg(parent, richiesta.titolo, richiesta.cartella);
+    QFileDialog dlg(parent, richiesta.titolo, CartellaIniziale(richiesta));
     dlg.setOption(QFileDialog::HideNameFilterDetails);
     QStringList filtri;
     for (const TipoFile &t : richiesta.tipiFile)
@@ -50,7 +68,10 @@ QString MostraDialogo(QWidget *parent, const Richiesta &richiesta)
     if (dlg.exec() != QDialog::Accepted)
         return QString();
     const QStringList scelti = dlg.selectedFiles();
-    return scelti.isEmpty() ? QString() : scelti.constFirst();
+    if (scelti.isEmpty())
+        return QString();
+    UltimaCartella() = QFileInfo(scelti.constFirst()).absolutePath();
+    return scelti.constFirst();
 }
 
 // A name typed without any dot gets the default extension, as Qt's own dialog does; native

@@ -33,7 +33,8 @@ struct Richiesta
     QList<TipoFile> tipiFile;
     // Save: the file name proposed in the name box.
     QString nomeProposto;
-    // Folder the dialog opens in; empty leaves the choice to the dialog.
+    // Folder the dialog opens in; empty opens the real dialog where the last one was left (the
+    // user's home folder at first).
     QString cartella;
     // Save: added to a name typed without an extension (without the dot, e.g. "jpg").
     QString suffissoPredefinito;

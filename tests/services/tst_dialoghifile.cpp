@@ -169,6 +169,33 @@ private slots:
         QVERIFY(m_amb->messaggi.isEmpty());
     }
 
+    // A dialog that names no folder opens where the last choice was made, at first in the
+    // user's home folder, never in the folder the program was started from.
+    void opensWhereTheLastChoiceWas()
+    {
+        QVERIFY(QDir(m_amb->cartella()).mkpath(u"foto"_s));
+        Scrivi(u"foto/a.jpg"_s);
+        DialoghiFile::Richiesta r = ApriImmagine(m_amb->percorso(u"foto"_s));
+        QString scelto = Dialoghi(r, {[](QFileDialog *dlg) { Nome(dlg, u"a.jpg"_s); }});
+        QCOMPARE(scelto, m_amb->percorso(u"foto/a.jpg"_s));
+        QString aperta;
+        scelto = Dialoghi(SalvaJpeg(QString()), {[&](QFileDialog *dlg) {
+            aperta = dlg->directory().absolutePath();
+            dlg->reject();
+        }});
+        QVERIFY(m_esattiDialoghi);
+        QCOMPARE(aperta, m_amb->percorso(u"foto"_s));
+
+        // That folder gone: the home folder.
+        m_amb.reset();
+        m_amb = std::make_unique<AmbienteProva>();
+        Dialoghi(SalvaJpeg(QString()), {[&](QFileDialog *dlg) {
+            aperta = dlg->directory().absolutePath();
+            dlg->reject();
+        }});
+        QCOMPARE(aperta, QDir::homePath());
+    }
+
     void cancelGivesNothing()
     {
         const QString scelto
