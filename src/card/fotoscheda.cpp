@@ -4,6 +4,7 @@
 #include "common/testo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
@@ -35,6 +36,23 @@ QImage SenzaTrasparenza(const QImage &foto)
     return piena;
 }
 
+// Replaces the file whole or not at all.
+bool ScriviImmagine(const QString &percorso, const QImage &foto, const QByteArray &formato)
+{
+    QSaveFile file(percorso);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    QImageWriter scrittore(&file, formato);
+    const bool jpeg = formato == "jpg" || formato == "jpeg";
+    if (jpeg)
+        scrittore.setQuality(kQualitaJpeg);
+    if (!scrittore.write(jpeg ? SenzaTrasparenza(foto) : foto)) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
+}
+
 } // namespace
 
 QString Cartella()
@@ -64,16 +82,23 @@ bool Scrivi(const QString &posizione, const QImage &foto)
 {
     if (foto.isNull() || !PreparaCartella())
         return false;
-    QSaveFile file(Percorso(posizione));
-    if (!file.open(QIODevice::WriteOnly))
+    return ScriviImmagine(Percorso(posizione), foto, "jpg");
+}
+
+bool Esporta(const QString &percorso, const QImage &foto)
+{
+    if (foto.isNull() || percorso.isEmpty())
         return false;
-    QImageWriter scrittore(&file, "jpg");
-    scrittore.setQuality(kQualitaJpeg);
-    if (!scrittore.write(SenzaTrasparenza(foto))) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    QByteArray formato = QFileInfo(percorso).suffix().toLower().toLatin1();
+    if (formato.isEmpty() || !QImageWriter::supportedImageFormats().contains(formato))
+        formato = "jpg";
+    return ScriviImmagine(percorso, foto, formato);
+}
+
+QString AvvisoEsportazioneFallita()
+{
+    return u"Attenzione: il sistema non permette di salvare la foto nel file indicato.\n\r\n\r"
+           u"Accertarsi di possedere i privilegi di scrittura nella cartella scelta."_s;
 }
 
 } // namespace FotoScheda

@@ -6,7 +6,9 @@
 #include "help/tfrmguida.h"
 #include "services/tmisc.h"
 #include "archive/archiviodipendenti.h"
+#include "card/dialoghifoto.h"
 #include "card/fotoscheda.h"
+#include "card/tfrmallegacartella.h"
 #include "checks/apricontrolli.h"
 #include "common/tasti.h"
 #include "common/testo.h"
@@ -17,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QEnterEvent>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -98,6 +101,10 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->btnCodFisc, &QToolButton::clicked, this, &TfrmDipendenti::btnCodFiscClick);
     connect(m_ui->btnIban, &QToolButton::clicked, this, &TfrmDipendenti::btnIbanClick);
     connect(m_ui->btnPartitaIva, &QToolButton::clicked, this, &TfrmDipendenti::btnPartitaIvaClick);
+    connect(m_ui->cmdFile, &QToolButton::clicked, this, &TfrmDipendenti::cmdFileClick);
+    connect(m_ui->btnCaricaFoto, &QToolButton::clicked, this, &TfrmDipendenti::btnCaricaFotoClick);
+    connect(m_ui->btnSalvaFoto, &QToolButton::clicked, this, &TfrmDipendenti::btnSalvaFotoClick);
+    connect(m_ui->btnCancFoto, &QToolButton::clicked, this, &TfrmDipendenti::btnCancFotoClick);
 
     const qreal rapporto = devicePixelRatioF();
     const std::pair<QToolButton *, QString> figure[] = {
@@ -225,6 +232,35 @@ void TfrmDipendenti::CaricaFotoScheda()
 bool TfrmDipendenti::SalvaFotoScheda()
 {
     return FotoScheda::Scrivi(Posizione(), m_foto);
+}
+
+// A new picture reaches the photo file only when the card is saved.
+void TfrmDipendenti::btnCaricaFotoClick()
+{
+    const QString percorso = DialoghiFile::Mostra(this, FotoScheda::RichiestaCarica());
+    if (percorso.isEmpty())
+        return;
+    QImageReader lettore(percorso);
+    lettore.setDecideFormatFromContent(true);
+    // A camera's photo stored on its side shows upright, and is saved so.
+    lettore.setAutoTransform(true);
+    const QImage foto = lettore.read();
+    if (foto.isNull())
+        MostraSegnaposto();
+    else
+        MostraFoto(foto);
+}
+
+void TfrmDipendenti::btnSalvaFotoClick()
+{
+    // A failed export warns and leaves the picture on the card, so a later save cannot put the
+    // placeholder over the real photo.
+    FotoScheda::SalvaSuDisco(this, m_foto);
+}
+
+void TfrmDipendenti::btnCancFotoClick()
+{
+    MostraSegnaposto();
 }
 
 // ---- browsing -----------------------------------------------------------------------------
@@ -495,6 +531,28 @@ void TfrmDipendenti::btnIbanClick()
 void TfrmDipendenti::btnPartitaIvaClick()
 {
     ApriControlloPartitaIva(this, m_ui->txtPartitaIva->text());
+}
+
+void TfrmDipendenti::cmdFileClick()
+{
+    // The six hidden labels hold the three names, then the three descriptions.
+    constexpr auto kSlot = size_t(Allegati::NumeroAllegati);
+    Allegati::Valori valori;
+    for (size_t i = 0; i < kSlot; ++i) {
+        valori.file[i] = Trim(m_allegati[i]->text());
+        valori.descrizione[i] = Trim(m_allegati[kSlot + i]->text());
+    }
+    TfrmAllegaCartella allega(this);
+    allega.ImpostaMarcatore(TfrmAllegaCartella::MarcatoreDipendenti());
+    allega.ImpostaAllegati(valori);
+    // Only "Applica e chiudi" changes the card; the archive changes when the card is saved.
+    connect(&allega, &TfrmAllegaCartella::allegatiApplicati, this, [this](const Allegati::Valori &v) {
+        for (size_t i = 0; i < kSlot; ++i) {
+            m_allegati[i]->setText(v.file[i]);
+            m_allegati[kSlot + i]->setText(v.descrizione[i]);
+        }
+    });
+    allega.exec();
 }
 
 // ---- hints in the status line -------------------------------------------------------------

@@ -70,6 +70,10 @@ private:
     void btnCodFiscClick();
     void btnIbanClick();
     void btnPartitaIvaClick();
+    void cmdFileClick();
+    void btnCaricaFotoClick();
+    void btnSalvaFotoClick();
+    void btnCancFotoClick();
 
     void PulisciScheda();
     void CaricaFotoScheda();

@@ -1,7 +1,12 @@
 #include "services/dialoghifile.h"
 
+#include "services/messaggi.h"
+
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+
+using namespace Qt::StringLiterals;
 
 namespace DialoghiFile {
 
@@ -12,25 +17,36 @@ Risponditore &Corrente()
     return r;
 }
 
-// Qt reads the patterns of a filter from its last pair of brackets, split at blanks; a
-// description written with other punctuation ("*.jpg; *.jpeg") is kept for the eye and the real
-// patterns are appended in Qt's form only when they differ.
+// Qt reads the patterns of a filter from its last pair of brackets, split at blanks, so a
+// description written with other punctuation ("*.jpg; *.jpeg") would give patterns that match
+// nothing. The real patterns always follow in Qt's form, and the dialog hides that last pair of
+// brackets, so the user reads the description exactly as written.
 QString FiltroQt(const TipoFile &t)
 {
-    const QString modelli = t.modelli.join(u' ');
-    const QString atteso = QStringLiteral("(") + modelli + QStringLiteral(")");
-    if (t.descrizione.endsWith(atteso))
-        return t.descrizione;
-    return t.descrizione + QStringLiteral(" (") + modelli + QStringLiteral(")");
+    return t.descrizione + u" ("_s + t.modelli.join(u' ') + u')';
 }
-} // namespace
 
-QString Mostra(QWidget *parent, const Richiesta &richiesta)
+// Where the last dialog was left, for the next one that names no folder of its own.
+QString &UltimaCartella()
 {
-    if (Corrente())
-        return Corrente()(richiesta);
+    static QString cartella;
+    return cartella;
+}
 
-    QFileDialog dlg(parent, richiesta.titolo, richiesta.cartella);
+QString CartellaIniziale(const Richiesta &richiesta)
+{
+    if (!richiesta.cartella.isEmpty())
+        return richiesta.cartella;
+    if (!UltimaCartella().isEmpty() && QFileInfo(UltimaCartella()).isDir())
+        return UltimaCartella();
+    // Not the folder the program happened to be started from.
+    return QDir::homePath();
+}
+
+QString MostraDialogo(QWidget *parent, const Richiesta &richiesta)
+{
+    QFileDialog dlg(parent, richiesta.titolo, CartellaIniziale(richiesta));
+    dlg.setOption(QFileDialog::HideNameFilterDetails);
     QStringList filtri;
     for (const TipoFile &t : richiesta.tipiFile)
         filtri.append(FiltroQt(t));
@@ -40,19 +56,59 @@ QString Mostra(QWidget *parent, const Richiesta &richiesta)
         dlg.setFileMode(QFileDialog::AnyFile);
         if (!richiesta.suffissoPredefinito.isEmpty())
             dlg.setDefaultSuffix(richiesta.suffissoPredefinito);
-        if (!richiesta.chiediSovrascrittura)
-            dlg.setOption(QFileDialog::DontConfirmOverwrite);
+        // The overwrite question is asked by Mostra, in the program's words, whichever dialog the
+        // desktop gives.
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);
         if (!richiesta.nomeProposto.isEmpty())
             dlg.selectFile(richiesta.nomeProposto);
     } else {
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         dlg.setFileMode(QFileDialog::ExistingFile);
     }
-    dlg.setOption(QFileDialog::ReadOnly, false);
     if (dlg.exec() != QDialog::Accepted)
         return QString();
     const QStringList scelti = dlg.selectedFiles();
-    return scelti.isEmpty() ? QString() : scelti.constFirst();
+    if (scelti.isEmpty())
+        return QString();
+    UltimaCartella() = QFileInfo(scelti.constFirst()).absolutePath();
+    return scelti.constFirst();
+}
+
+// A name typed without any dot gets the default extension, as Qt's own dialog does; native
+// dialogs do not all do it.
+QString ConSuffisso(const QString &percorso, const QString &suffisso)
+{
+    const QFileInfo info(percorso);
+    if (suffisso.isEmpty() || info.fileName().isEmpty() || info.fileName().contains(u'.') || info.isDir())
+        return percorso;
+    return percorso + u'.' + suffisso;
+}
+
+} // namespace
+
+QString DomandaSovrascrittura(const QString &percorso)
+{
+    return u"Attenzione: il file \"%1\" esiste già.\r\n\r\nSi vuole sovrascrivere il file esistente?"_s.arg(
+        QFileInfo(percorso).fileName());
+}
+
+QString Mostra(QWidget *parent, const Richiesta &richiesta)
+{
+    Richiesta r = richiesta;
+    for (;;) {
+        QString scelto = Corrente() ? Corrente()(r) : MostraDialogo(parent, r);
+        if (scelto.isEmpty() || r.tipo != Tipo::Salva)
+            return scelto;
+        scelto = ConSuffisso(scelto, r.suffissoPredefinito);
+        if (!r.chiediSovrascrittura || !QFileInfo::exists(scelto))
+            return scelto;
+        if (Messaggi::Conferma(parent, DomandaSovrascrittura(scelto)))
+            return scelto;
+        // No: back to the dialog, in the same folder with the same name, to choose another.
+        const QFileInfo info(scelto);
+        r.cartella = info.absolutePath();
+        r.nomeProposto = info.fileName();
+    }
 }
 
 void ImpostaRisponditore(Risponditore r)

@@ -869,7 +869,7 @@ private slots:
             true);
         riga("cmdSalva", u"Salva la scheda in archivio."_s, true);
         riga("cmdTrova", u"Trova una scheda in archivio."_s, true);
-        riga("cmdFile", u"Allega file alla scheda."_s, false);
+        riga("cmdFile", u"Allega file alla scheda."_s, true);
         riga("cmdStampa", u"Stampa la scheda."_s, false);
         riga("cmdAnteprima", u"Visualizza l'anteprima di stampa della scheda."_s, false);
         riga("cmdPrimo", u"Visualizza la prima scheda in archivio."_s, true);
@@ -879,10 +879,10 @@ private slots:
         riga("cmdSlideshow", u"Esegui lo slide show."_s, false);
         riga("cmdGuida", u"Visualizza la guida."_s, true);
         riga("cmdEsci", u"Esci da questa schermata di lavoro."_s, true);
-        riga("btnCaricaFoto", u"Carica una foto esistente."_s, false);
+        riga("btnCaricaFoto", u"Carica una foto esistente."_s, true);
         riga("btnWebcam", u"Cattura la foto con una webcam."_s, false);
-        riga("btnSalvaFoto", u"Salva la foto su disco."_s, false);
-        riga("btnCancFoto", u"Cancella la foto."_s, false);
+        riga("btnSalvaFoto", u"Salva la foto su disco."_s, true);
+        riga("btnCancFoto", u"Cancella la foto."_s, true);
         riga("btnZoomFoto", u"Visualizza la foto nelle sue dimensioni reali."_s, false);
         riga("btnCodFisc", u"Controlla il codice fiscale."_s, true);
         riga("btnPartitaIva", u"Controlla il numero di partita IVA."_s, true);
