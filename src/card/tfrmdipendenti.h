@@ -70,6 +70,9 @@ private:
     void btnCodFiscClick();
     void btnIbanClick();
     void btnPartitaIvaClick();
+    void btnZoomFotoClick();
+    void cmdSlideshowClick();
+    void btnWebcamClick();
 
     void PulisciScheda();
     void CaricaFotoScheda();
