@@ -28,10 +28,16 @@ bool FotocameraQt::Accendi()
     connect(
         m_destinazione.get(), &QVideoSink::videoFrameChanged, this,
         [this](const QVideoFrame &frame) { emit fotogramma(frame); }, Qt::DirectConnection);
-    connect(m_camera.get(), &QCamera::errorOccurred, this, [this](QCamera::Error errore) {
-        if (errore != QCamera::NoError)
-            emit guasto();
-    });
+    // Reported once the camera's own signal is over: the receiver switches off, which destroys
+    // the camera, and the camera must not be destroyed while it is still emitting.
+    connect(
+        m_camera.get(), &QCamera::errorOccurred, this,
+        [this](QCamera::Error errore) {
+            // Not for a camera already switched off meanwhile.
+            if (errore != QCamera::NoError && m_camera)
+                emit guasto();
+        },
+        Qt::QueuedConnection);
     m_sessione->setVideoSink(m_destinazione.get());
     m_sessione->setCamera(m_camera.get());
     m_camera->start();

@@ -43,6 +43,15 @@ public:
     }
 
     bool Accesa() const { return m_thread.joinable() && !m_ferma; }
+
+    // The camera stops by itself, as an unplugged one does.
+    void Guasta()
+    {
+        m_ferma = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        emit guasto();
+    }
     int Inviati() const { return m_inviati; }
 
 private:

@@ -236,6 +236,28 @@ private slots:
         QCOMPARE(Catturata(&w)->Foto(), prima);
     }
 
+    // A camera that stops by itself: the screen takes it as off and says why; the last frame stays
+    // and can still be captured.
+    void cameraThatStopsSaysSo()
+    {
+        TfrmWebCam w;
+        w.show();
+        Clic(&w, u"btnAccendi"_s);
+        QVERIFY(AttendiFotogrammi(&w, 2));
+        m_sorgente->Guasta();
+        QCOMPARE(Live(&w)->Avviso(), TfrmWebCam::AvvisoGuasto());
+        const QImage ultima = Live(&w)->Foto();
+        QTest::qWait(50);
+        QCOMPARE(Live(&w)->Foto(), ultima);
+        Clic(&w, u"btnCattura"_s);
+        QCOMPARE(Catturata(&w)->Foto(), ultima);
+
+        // Switching on again clears the line.
+        Clic(&w, u"btnAccendi"_s);
+        QVERIFY(Live(&w)->Avviso().isEmpty());
+        QVERIFY(AttendiFotogrammi(&w, 2));
+    }
+
     // The computer's own camera through Qt Multimedia: with none attached, switching on says so.
     void realCameraOfThisMachine()
     {
