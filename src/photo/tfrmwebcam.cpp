@@ -55,7 +55,12 @@ TfrmWebCam::TfrmWebCam(QWidget *parent)
     m_ui->setupUi(this);
 
     // Frames may come on the source's own thread; the default connection then queues them to
-    // this screen's thread, where they are converted.
+    // this screen's thread, where they are converted. The count of frames on their way is kept on
+    // the source's side, so that a busy screen converts only the newest instead of falling ever
+    // further behind the camera.
+    connect(
+        m_camCamera.get(), &SorgenteFotogrammi::fotogramma, this, [this] { ++m_inArrivo; },
+        Qt::DirectConnection);
     connect(
         m_camCamera.get(), &SorgenteFotogrammi::fotogramma, this, &TfrmWebCam::camCameraSampleBufferReady);
     connect(m_camCamera.get(), &SorgenteFotogrammi::guasto, this, &TfrmWebCam::camCameraGuasto);
@@ -130,6 +135,9 @@ void TfrmWebCam::camCameraGuasto()
 
 void TfrmWebCam::camCameraSampleBufferReady(const QVideoFrame &frame)
 {
+    // A newer frame is already queued behind this one.
+    if (--m_inArrivo > 0)
+        return;
     if (!m_accesa)
         return;
     const QImage immagine = frame.toImage();

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QVideoFrame>
+#include <atomic>
 #include <memory>
 
 namespace Ui {
@@ -64,4 +65,6 @@ private:
     std::unique_ptr<SorgenteFotogrammi> m_camCamera;
     // Frames still on their way when the camera is switched off are dropped.
     bool m_accesa = false;
+    // Frames sent by the source and not yet taken up here; written on both threads.
+    std::atomic<int> m_inArrivo {0};
 };

@@ -195,6 +195,22 @@ private slots:
         QVERIFY(AttendiFotogrammi(&w, 2));
     }
 
+    // A screen kept busy while frames pile up converts only the newest of them, not each in turn.
+    void aBusyScreenSkipsToTheNewestFrame()
+    {
+        TfrmWebCam w;
+        w.show();
+        Clic(&w, u"btnAccendi"_s);
+        QVERIFY(AttendiFotogrammi(&w, 2));
+        int conversioni = 0;
+        connect(Live(&w), &VistaFoto::fotoCambiata, this, [&] { ++conversioni; });
+        const int prima = m_sorgente->Inviati();
+        QThread::msleep(400);
+        QVERIFY(m_sorgente->Inviati() >= prima + 5);
+        QCoreApplication::processEvents();
+        QVERIFY2(conversioni >= 1 && conversioni <= 3, qPrintable(QString::number(conversioni)));
+    }
+
     // The captured frame stays while later frames go on changing the live picture.
     void captureFreezesOneFrame()
     {
