@@ -12,6 +12,9 @@
 #include "checks/apricontrolli.h"
 #include "common/tasti.h"
 #include "common/testo.h"
+#include "photo/tfrmslideshow_dipendenti.h"
+#include "photo/tfrmwebcam.h"
+#include "photo/tfrmzoom.h"
 #include "register/aperturaregistro.h"
 #include "register/tfrmlavori_svolti.h"
 #include "search/tfrmtrovadipendenti.h"
@@ -105,6 +108,9 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->btnCaricaFoto, &QToolButton::clicked, this, &TfrmDipendenti::btnCaricaFotoClick);
     connect(m_ui->btnSalvaFoto, &QToolButton::clicked, this, &TfrmDipendenti::btnSalvaFotoClick);
     connect(m_ui->btnCancFoto, &QToolButton::clicked, this, &TfrmDipendenti::btnCancFotoClick);
+    connect(m_ui->btnZoomFoto, &QToolButton::clicked, this, &TfrmDipendenti::btnZoomFotoClick);
+    connect(m_ui->cmdSlideshow, &QToolButton::clicked, this, &TfrmDipendenti::cmdSlideshowClick);
+    connect(m_ui->btnWebcam, &QToolButton::clicked, this, &TfrmDipendenti::btnWebcamClick);
 
     const qreal rapporto = devicePixelRatioF();
     const std::pair<QToolButton *, QString> figure[] = {
@@ -553,6 +559,28 @@ void TfrmDipendenti::cmdFileClick()
         }
     });
     allega.exec();
+}
+
+void TfrmDipendenti::btnZoomFotoClick()
+{
+    TfrmZoom zoom(this);
+    zoom.ImpostaFoto(m_foto);
+    zoom.exec();
+}
+
+void TfrmDipendenti::cmdSlideshowClick()
+{
+    TfrmSlideshow_Dipendenti slideshow(this);
+    slideshow.exec();
+}
+
+void TfrmDipendenti::btnWebcamClick()
+{
+    TfrmWebCam webcam(this);
+    webcam.ImpostaMarcatore(TfrmWebCam::MarcatoreDipendenti());
+    // Like a picture loaded from a file, it reaches the photo file when the card is next saved.
+    connect(&webcam, &TfrmWebCam::fotoImportata, this, &TfrmDipendenti::MostraFoto);
+    webcam.exec();
 }
 
 // ---- hints in the status line -------------------------------------------------------------

@@ -74,6 +74,9 @@ private:
     void btnCaricaFotoClick();
     void btnSalvaFotoClick();
     void btnCancFotoClick();
+    void btnZoomFotoClick();
+    void cmdSlideshowClick();
+    void btnWebcamClick();
 
     void PulisciScheda();
     void CaricaFotoScheda();

@@ -876,14 +876,14 @@ private slots:
         riga("cmdIndietro", u"Visualizza la scheda precedente in archivio."_s, true);
         riga("cmdAvanti", u"Visualizza la scheda successiva in archivio."_s, true);
         riga("cmdUltimo", u"Visualizza l'ultima scheda in archivio."_s, true);
-        riga("cmdSlideshow", u"Esegui lo slide show."_s, false);
+        riga("cmdSlideshow", u"Esegui lo slide show."_s, true);
         riga("cmdGuida", u"Visualizza la guida."_s, true);
         riga("cmdEsci", u"Esci da questa schermata di lavoro."_s, true);
         riga("btnCaricaFoto", u"Carica una foto esistente."_s, true);
-        riga("btnWebcam", u"Cattura la foto con una webcam."_s, false);
+        riga("btnWebcam", u"Cattura la foto con una webcam."_s, true);
         riga("btnSalvaFoto", u"Salva la foto su disco."_s, true);
         riga("btnCancFoto", u"Cancella la foto."_s, true);
-        riga("btnZoomFoto", u"Visualizza la foto nelle sue dimensioni reali."_s, false);
+        riga("btnZoomFoto", u"Visualizza la foto nelle sue dimensioni reali."_s, true);
         riga("btnCodFisc", u"Controlla il codice fiscale."_s, true);
         riga("btnPartitaIva", u"Controlla il numero di partita IVA."_s, true);
         riga("btnIban", u"Controlla l'IBAN."_s, true);

@@ -1,0 +1,61 @@
+#include "photo/tfrmzoom.h"
+
+#include "photo/areafoto.h"
+#include "photo/figurefoto.h"
+#include "services/formati.h"
+#include "ui_tfrmzoom.h"
+
+#include <QMouseEvent>
+#include <QShowEvent>
+
+TfrmZoom::TfrmZoom(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmZoom>())
+{
+    m_ui->setupUi(this);
+    FormCreate();
+}
+
+TfrmZoom::~TfrmZoom() = default;
+
+void TfrmZoom::FormCreate()
+{
+    ImpostaFormati();
+    setWindowState(Qt::WindowMaximized);
+    // Replaced by the card's picture before the zoom is shown.
+    m_ui->imgFoto->ImpostaFoto(FigureFoto::Segnaposto(AreaFoto()));
+    m_ui->imgFoto->installEventFilter(this);
+    m_ui->panContainer->installEventFilter(this);
+}
+
+void TfrmZoom::ImpostaFoto(const QImage &foto)
+{
+    m_ui->imgFoto->ImpostaFoto(foto);
+}
+
+void TfrmZoom::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmZoom::FormShow()
+{
+    DimensionaAreaFoto(m_ui->panContainer, m_ui->imgFoto);
+}
+
+void TfrmZoom::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    CentraPannello(m_ui->panContainer);
+}
+
+bool TfrmZoom::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == m_ui->imgFoto || watched == m_ui->panContainer)
+        && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        accept();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
