@@ -4,7 +4,6 @@
 
 #include <QFont>
 #include <QPainter>
-#include <QScreen>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -25,15 +24,6 @@ QPixmap Vuota(QSize dimensione, qreal rapportoPixel)
 Qt::WindowFlags FinestraFissa()
 {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-}
-
-void CentraSulloSchermo(QWidget *w)
-{
-    if (const QScreen *s = w->screen()) {
-        QRect g = w->frameGeometry();
-        g.moveCenter(s->availableGeometry().center());
-        w->move(g.topLeft());
-    }
 }
 
 QPixmap LogoAccesso(QSize dimensione, qreal rapportoPixel)

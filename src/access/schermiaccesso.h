@@ -12,8 +12,6 @@ class QWidget;
 // A fixed dialog: a title bar without buttons, closed only by the screen's own controls.
 Qt::WindowFlags FinestraFissa();
 
-void CentraSulloSchermo(QWidget *w);
-
 // The login's heading picture, with the first-access password of this build written in its box.
 QPixmap LogoAccesso(QSize dimensione, qreal rapportoPixel);
 

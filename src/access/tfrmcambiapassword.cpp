@@ -2,8 +2,9 @@
 
 #include "access/password.h"
 #include "access/schermiaccesso.h"
-#include "services/messaggi.h"
 #include "common/testo.h"
+#include "services/messaggi.h"
+#include "services/posizione.h"
 #include "ui_tfrmcambiapassword.h"
 
 #include <QCloseEvent>

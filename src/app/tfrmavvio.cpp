@@ -1,11 +1,11 @@
 #include "app/tfrmavvio.h"
 
-#include "services/formati.h"
-#include "services/sfondo.h"
 #include "help/testiguida.h"
 #include "help/tfrmguida.h"
 #include "help/tfrminfo.h"
 #include "help/tfrmsplash.h"
+#include "services/formati.h"
+#include "services/sfondo.h"
 #include "services/tmisc.h"
 #include "ui_tfrmavvio.h"
 
@@ -24,9 +24,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<U
     // The web line shows the address the build is configured with.
     const QString indirizzo = IndirizzoWeb();
     const QString host = QUrl(indirizzo).host();
-    m_ui->imgSito->setText(
-        u"Copyright © Orvalda  -  Tutti i diritti riservati  -  "_s + (host.isEmpty() ? indirizzo : host));
-    m_ui->imgSito->setToolTip(indirizzo);
+    m_ui->imgSito->setText(TfrmSplash::RigaCopyright() + u" - "_s + (host.isEmpty() ? indirizzo : host));
     m_ui->imgSito->setAccessibleDescription(indirizzo);
 
     connect(m_ui->imgApp01, &QToolButton::clicked, this, &TfrmAvvio::apriLavoratori);

@@ -79,8 +79,8 @@ std::optional<QByteArray> ArchivioDipendenti::LeggiTutto()
 
 bool ArchivioDipendenti::LeggiInSequenza(const Blocco &blocco)
 {
-    // A few hundred records at a time: large enough for few system calls, small enough to stay
-    // in the processor's cache.
+    // 64 records (about 210 KB) at a time: few system calls, and a buffer small enough to stay in
+    // the processor's cache.
     constexpr int RecordPerBlocco = 64;
     QFile f(m_percorso);
     if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {

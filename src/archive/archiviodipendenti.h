@@ -39,7 +39,8 @@ public:
     // Writes the record right after the last whole record; returns its position.
     std::optional<int> AggiungiScheda(const TSchedaDipendente &scheda);
 
-    // The bytes of every whole record in one read, for the search.
+    // The bytes of every whole record in one read, the whole archive in memory at once. The search
+    // reads with LeggiInSequenza instead; this stays as the plain reading it is measured against.
     std::optional<QByteArray> LeggiTutto();
 
     // Every whole record in order of position, in one sequential pass through a small buffer that

@@ -1,10 +1,5 @@
 #include "card/tfrmdipendenti.h"
 
-#include "services/formati.h"
-#include "services/messaggi.h"
-#include "help/testiguida.h"
-#include "help/tfrmguida.h"
-#include "services/tmisc.h"
 #include "archive/archiviodipendenti.h"
 #include "card/dialoghifoto.h"
 #include "card/fotoscheda.h"
@@ -12,12 +7,18 @@
 #include "checks/apricontrolli.h"
 #include "common/tasti.h"
 #include "common/testo.h"
+#include "help/testiguida.h"
+#include "help/tfrmguida.h"
 #include "photo/tfrmslideshow_dipendenti.h"
 #include "photo/tfrmwebcam.h"
 #include "photo/tfrmzoom.h"
 #include "register/aperturaregistro.h"
 #include "register/tfrmlavori_svolti.h"
 #include "search/tfrmtrovadipendenti.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
+#include "services/pulsanti.h"
+#include "services/tmisc.h"
 #include "ui_tfrmdipendenti.h"
 
 #include <QCloseEvent>
@@ -96,6 +97,7 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->cmdAvanti, &QToolButton::clicked, this, &TfrmDipendenti::cmdAvantiClick);
     connect(m_ui->cmdUltimo, &QToolButton::clicked, this, &TfrmDipendenti::cmdUltimoClick);
     connect(m_ui->btnEmail, &QToolButton::clicked, this, &TfrmDipendenti::btnEmailClick);
+    PuntoDiAppoggio(m_ui->btnFocus);
     connect(m_ui->btnFocus, &QPushButton::clicked, this, &TfrmDipendenti::btnFocusClick);
     connect(m_ui->btnLavori, &QToolButton::clicked, this, &TfrmDipendenti::btnLavoriClick);
     connect(m_ui->cmdTrova, &QToolButton::clicked, this, &TfrmDipendenti::cmdTrovaClick);
@@ -152,8 +154,6 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
 
 TfrmDipendenti::~TfrmDipendenti() = default;
 
-// ---- what other screens read --------------------------------------------------------------
-
 void TfrmDipendenti::MostraScheda(int posizione, const TSchedaDipendente &scheda)
 {
     for (int i = 0; i < NumeroCampi; ++i) {
@@ -187,8 +187,6 @@ QImage TfrmDipendenti::Foto() const
     return m_foto;
 }
 
-// ---- showing, leaving ---------------------------------------------------------------------
-
 void TfrmDipendenti::showEvent(QShowEvent *event)
 {
     // Shown by the program (opened from the launcher): a blank card. A window restored by the
@@ -209,8 +207,6 @@ void TfrmDipendenti::cmdEsciClick()
 {
     close();
 }
-
-// ---- the photo ----------------------------------------------------------------------------
 
 void TfrmDipendenti::MostraFoto(const QImage &foto)
 {
@@ -268,8 +264,6 @@ void TfrmDipendenti::btnCancFotoClick()
 {
     MostraSegnaposto();
 }
-
-// ---- browsing -----------------------------------------------------------------------------
 
 void TfrmDipendenti::ErroreArchivio()
 {
@@ -352,8 +346,6 @@ void TfrmDipendenti::cmdIndietroClick()
         MostraDaArchivio(std::clamp(posizione.toInt() - 1, 1, *n));
     }
 }
-
-// ---- new, save, duplicate -----------------------------------------------------------------
 
 void TfrmDipendenti::PulisciScheda()
 {
@@ -454,8 +446,6 @@ void TfrmDipendenti::cmdDuplicaClick()
         u"\n\r\n\rAl termine premere Salva per inserire la scheda in archivio."_s);
 }
 
-// ---- field behaviour ----------------------------------------------------------------------
-
 void TfrmDipendenti::btnEmailClick()
 {
     TMisc::Open(u"\"mailto:"_s + Trim(m_ui->txtEmail->text()) + u"\""_s);
@@ -495,8 +485,6 @@ bool TfrmDipendenti::FiltraTasto(QLineEdit *campo, int indice, QEvent *event)
         return false;
     return !TastoSoloCifre(tasto);
 }
-
-// ---- screens opened from the card ---------------------------------------------------------
 
 void TfrmDipendenti::btnLavoriClick()
 {
@@ -583,8 +571,6 @@ void TfrmDipendenti::btnWebcamClick()
     webcam.exec();
 }
 
-// ---- hints in the status line -------------------------------------------------------------
-
 void TfrmDipendenti::PreparaSuggerimenti()
 {
     // Buttons write their hint (their status tip) on entering; the background empties the line
@@ -614,13 +600,12 @@ bool TfrmDipendenti::eventFilter(QObject *watched, QEvent *event)
     if (auto *pulsante = qobject_cast<QToolButton *>(watched)) {
         if (tipo == QEvent::Enter)
             m_ui->panInfo->setText(pulsante->statusTip());
-    } else if (watched->property("sfondo").toBool()) {
+    } else if (tipo == QEvent::MouseMove && watched->property("sfondo").toBool()) {
+        // Only a move: an enter alone also comes when the card appears under a pointer at rest.
         // A move the control under the mouse leaves unused reaches its parents too: only the
         // element the mouse is really over empties the line.
         auto *w = static_cast<QWidget *>(watched);
-        const QPointF punto = tipo == QEvent::Enter ? static_cast<QEnterEvent *>(event)->position()
-                                                    : static_cast<QMouseEvent *>(event)->position();
-        if (!w->childAt(punto.toPoint()))
+        if (!w->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
             m_ui->panInfo->clear();
     }
     return QWidget::eventFilter(watched, event);

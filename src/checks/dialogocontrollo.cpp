@@ -1,6 +1,8 @@
 #include "checks/dialogocontrollo.h"
 
 #include "common/testo.h"
+#include "services/posizione.h"
+#include "services/pulsanti.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -8,10 +10,12 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QPainter>
-#include <QScreen>
 #include <QSvgRenderer>
 
-DialogoControllo::DialogoControllo(QWidget *parent) : QDialog(parent) { }
+DialogoControllo::DialogoControllo(QWidget *parent) : QDialog(parent)
+{
+    InvioSoloSulPulsante(this);
+}
 
 DialogoControllo::~DialogoControllo() = default;
 
@@ -56,14 +60,8 @@ void DialogoControllo::done(int r)
 
 void DialogoControllo::showEvent(QShowEvent *e)
 {
-    if (!e->spontaneous()) {
-        const QScreen *s = parentWidget() ? parentWidget()->screen() : screen();
-        if (s) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
-    }
+    if (!e->spontaneous())
+        CentraSulloSchermo(this);
     QDialog::showEvent(e);
 }
 

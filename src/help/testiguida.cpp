@@ -96,10 +96,10 @@ ArgomentoGuida Avvio()
 
             u"Orvalda conserva tutti i suoi archivi nella propria cartella: si può quindi usare anche da "
             u"una chiavetta USB, e per fare una copia di sicurezza di tutti i dati basta copiare "
-            u"l'intera cartella del programma."_s,
+            u"l'intera cartella di Orvalda."_s,
 
             u"Per condividere gli archivi tra i computer di una rete locale basta mettere la cartella di "
-            u"Orvalda in una cartella condivisa della rete e avviare il programma da lì su ciascun "
+            u"Orvalda in una cartella condivisa della rete e avviarlo da lì su ciascun "
             u"computer, avendo cura che due persone non modifichino la stessa scheda nello stesso "
             u"momento."_s,
 

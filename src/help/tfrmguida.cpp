@@ -1,18 +1,20 @@
 #include "help/tfrmguida.h"
 
-#include "help/schermiinformazioni.h"
-#include "services/tmisc.h"
 #include "common/cartelle.h"
+#include "help/schermiinformazioni.h"
+#include "services/posizione.h"
+#include "services/pulsanti.h"
+#include "services/tmisc.h"
 #include "ui_tfrmguida.h"
 
 #include <QKeyEvent>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
 TfrmGuida::TfrmGuida(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmGuida>())
 {
     m_ui->setupUi(this);
+    InvioSoloSulPulsante(this);
     RendiFissa(this);
     m_ui->txtGuida->document()->setDocumentMargin(8);
     MettiImmagine(m_ui->imgLogo, u":/help/guida_logo.svg"_s);
@@ -45,11 +47,8 @@ void TfrmGuida::Mostra(QWidget *parent, const ArgomentoGuida &argomento)
 void TfrmGuida::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *s = screen()) {
-        QRect g = frameGeometry();
-        g.moveCenter(s->availableGeometry().center());
-        move(g.topLeft());
-    }
+    if (!event->spontaneous())
+        CentraSulloSchermo(this);
 }
 
 void TfrmGuida::keyPressEvent(QKeyEvent *event)

@@ -1,17 +1,19 @@
 #include "help/tfrminfo.h"
 
 #include "help/schermiinformazioni.h"
+#include "services/posizione.h"
+#include "services/pulsanti.h"
 #include "services/tmisc.h"
 #include "ui_tfrminfo.h"
 
 #include <QKeyEvent>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 
 TfrmInfo::TfrmInfo(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmInfo>())
 {
     m_ui->setupUi(this);
+    InvioSoloSulPulsante(this);
     RendiFissa(this);
     MettiImmagine(m_ui->imgLogo, u":/help/info_logo.svg"_s);
     MettiImmagine(m_ui->imgEmail, u":/help/info_email.svg"_s);
@@ -26,10 +28,10 @@ TfrmInfo::~TfrmInfo() = default;
 void TfrmInfo::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
-    if (const QScreen *s = screen()) {
-        QRect g = frameGeometry();
-        g.moveCenter(s->availableGeometry().center());
-        move(g.topLeft());
+    if (!event->spontaneous()) {
+        CentraSulloSchermo(this);
+        // The link is reached with Tab; the screen opens on its only button.
+        m_ui->btnChiudi->setFocus(Qt::OtherFocusReason);
     }
 }
 

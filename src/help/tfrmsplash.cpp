@@ -1,16 +1,20 @@
 #include "help/tfrmsplash.h"
 
 #include "help/schermiinformazioni.h"
+#include "services/posizione.h"
+#include "services/pulsanti.h"
 #include "services/tmisc.h"
 #include "ui_tfrmsplash.h"
 
 #include <QKeyEvent>
+#include <QShowEvent>
 
 using namespace Qt::StringLiterals;
 
 TfrmSplash::TfrmSplash(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSplash>())
 {
     m_ui->setupUi(this);
+    InvioSoloSulPulsante(this);
     RendiFissa(this);
     setWindowTitle(u" Orvalda - "_s + RigaCopyright());
     MettiImmagine(m_ui->imgLogo, u":/help/splash_logo.svg"_s);
@@ -27,6 +31,16 @@ TfrmSplash::~TfrmSplash() = default;
 QString TfrmSplash::RigaCopyright()
 {
     return u"Copyright © Orvalda - Tutti i diritti riservati"_s;
+}
+
+void TfrmSplash::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        CentraSulChiamante(this, parentWidget());
+        // The link is reached with Tab; the screen opens on its only button.
+        m_ui->btnChiudi->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void TfrmSplash::keyPressEvent(QKeyEvent *event)

@@ -22,6 +22,7 @@ public:
     static QString RigaCopyright();
 
 protected:
+    void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -4,6 +4,7 @@
 #include "common/testo.h"
 #include "photo/figurefoto.h"
 #include "photo/sorgentefotogrammi.h"
+#include "services/pulsanti.h"
 #include "services/formati.h"
 #include "ui_tfrmwebcam.h"
 
@@ -20,6 +21,7 @@ TfrmWebCam::TfrmWebCam(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmWebCam>()), m_camCamera(SorgenteFotogrammi::Crea())
 {
     m_ui->setupUi(this);
+    InvioSoloSulPulsante(this);
 
     // Frames may come on the source's own thread; the default connection then queues them to
     // this screen's thread, where they are converted. The count of frames on their way is kept on

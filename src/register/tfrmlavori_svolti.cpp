@@ -1,17 +1,18 @@
 #include "register/tfrmlavori_svolti.h"
 
-#include "services/formati.h"
-#include "services/messaggi.h"
 #include "common/datatesto.h"
 #include "common/tasti.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
 #include "register/registrolavori.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
+#include "services/posizione.h"
+#include "services/pulsanti.h"
 #include "ui_tfrmlavori_svolti.h"
 
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
-#include <QScreen>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +39,7 @@ TfrmLavori_Svolti::TfrmLavori_Svolti(QWidget *parent)
       m_ui(std::make_unique<Ui::TfrmLavori_Svolti>())
 {
     m_ui->setupUi(this);
+    InvioSoloSulPulsante(this);
     setFixedSize(863, 616);
     ImpostaFormati();
 
@@ -92,10 +94,7 @@ void TfrmLavori_Svolti::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QScreen *s = screen()) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentraSulloSchermo(this);
     FormShow();
 }
 

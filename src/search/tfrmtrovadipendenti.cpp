@@ -1,13 +1,15 @@
 #include "search/tfrmtrovadipendenti.h"
 
-#include "services/formati.h"
-#include "services/messaggi.h"
 #include "archive/archiviodipendenti.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
 #include "search/filtriricerca.h"
 #include "search/modellorisultati.h"
 #include "search/ricercaschede.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
+#include "services/posizione.h"
+#include "services/pulsanti.h"
 #include "ui_tfrmtrovadipendenti.h"
 
 #include <QKeyEvent>
@@ -32,6 +34,7 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget *parent)
       m_ui(std::make_unique<Ui::TfrmTrovaDipendenti>()), m_modello(new ModelloRisultati(this))
 {
     m_ui->setupUi(this);
+    InvioSoloSulPulsante(this);
     setFixedSize(862, 560);
     ImpostaFormati();
 
@@ -96,6 +99,7 @@ void TfrmTrovaDipendenti::showEvent(QShowEvent *event)
     // minimized; that is no new opening and must not lose the selection or the find text.
     if (event->spontaneous())
         return;
+    CentraSulloSchermo(this);
     m_ultimaRicerca.clear();
     if (m_modello->rowCount() > 0)
         m_ui->lstRecords->setCurrentIndex(m_modello->index(0));
@@ -120,8 +124,7 @@ bool TfrmTrovaDipendenti::eventFilter(QObject *watched, QEvent *event)
         return QDialog::eventFilter(watched, event);
     }
 
-    if (watched == m_ui->btnCerca && event->type() == QEvent::MouseButtonPress
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (watched == m_ui->btnCerca && event->type() == QEvent::MouseButtonPress) {
         btnCercaMouseDown();
     } else if (auto *pulsante = qobject_cast<QPushButton *>(watched); pulsante && TastoInvio(event)) {
         pulsante->click();

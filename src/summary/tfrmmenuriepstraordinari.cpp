@@ -1,12 +1,12 @@
 #include "summary/tfrmmenuriepstraordinari.h"
 
-#include "services/formati.h"
-#include "services/messaggi.h"
-#include "services/sfondo.h"
 #include "common/datatesto.h"
 #include "common/tasti.h"
 #include "common/testo.h"
 #include "search/tfrmtrovadipendenti.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
+#include "services/sfondo.h"
 #include "summary/mesi.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "ui_tfrmmenuriepstraordinari.h"
@@ -291,11 +291,12 @@ void TfrmMenuRiepStraordinari::VisualizzaRiepilogo()
     const QString inizio = Trim(ui.lblDataInizio->text());
     const std::optional<QDate> dataInizio = LeggiData(inizio);
     if (!dataInizio) {
-        ui.lblAttendere->hide();
+        // Unlike the other checks, this one leaves the wait notice up while its box is shown.
         Messaggi::Semplice(this,
             u"Attenzione: la data "_s + inizio + u" di inizio intervallo non esiste."_s + Paragrafo
                 + u"Per poter visualizzare il riepilogo è necessario indicare una data valida."_s);
         ui.txtGiornoInizio->setFocus(Qt::OtherFocusReason);
+        ui.lblAttendere->hide();
         return;
     }
 

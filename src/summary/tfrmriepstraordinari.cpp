@@ -1,12 +1,13 @@
 #include "summary/tfrmriepstraordinari.h"
 
-#include "services/formati.h"
-#include "services/messaggi.h"
-#include "services/sfondo.h"
-#include "help/testiguida.h"
-#include "help/tfrmguida.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
+#include "help/testiguida.h"
+#include "help/tfrmguida.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
+#include "services/pulsanti.h"
+#include "services/sfondo.h"
 #include "summary/riepilogo.h"
 #include "ui_tfrmriepstraordinari.h"
 
@@ -109,6 +110,7 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmRiepStraordinari>())
 {
     m_ui->setupUi(this);
+    InvioSoloSulPulsante(this);
     ImpostaFormati();
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
         | Qt::WindowCloseButtonHint);
@@ -152,6 +154,11 @@ void TfrmRiepStraordinari::ImpostaRichiesta(
 QString TfrmRiepStraordinari::TestoRicordato()
 {
     return Ricordato();
+}
+
+void TfrmRiepStraordinari::DimenticaTestoRicordato()
+{
+    Ricordato().clear();
 }
 
 void TfrmRiepStraordinari::showEvent(QShowEvent *event)

@@ -31,6 +31,8 @@ public:
 
     // The search text remembered by "Trova" across every summary window of this run.
     static QString TestoRicordato();
+    // Forgets it, as at the start of a run.
+    static void DimenticaTestoRicordato();
 
 signals:
     // The window closed; the request hides its waiting notice.

@@ -89,6 +89,12 @@ private slots:
         QVERIFY(eff->geometry().contains(txt->geometry()));
         QVERIFY(!Figlio<QLabel>(&w, "lblMemory")->isVisible());
         SalvaSchermata(&w, u"tfrmpassword"_s);
+        // Tab follows the screen from top to bottom, left to right ("OK" is off until a text is typed).
+        QCOMPARE(CatenaTab(&w), (QStringList {u"txtPassword"_s, u"btnCambiaPassword"_s, u"cmdEsci"_s}));
+        QTest::keyClicks(txt, u"x"_s);
+        QCOMPARE(CatenaTab(&w),
+            (QStringList {u"txtPassword"_s, u"btnCambiaPassword"_s, u"cmdOK"_s, u"cmdEsci"_s}));
+        txt->clear();
 
         // Leaving the field hides its mark.
         Figlio<QPushButton>(&w, "cmdEsci")->setFocus();

@@ -1,4 +1,5 @@
 #include "app/tfrmavvio.h"
+#include "help/tfrmsplash.h"
 #include "support/ambiente.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -73,10 +75,24 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         auto *sito = w.findChild<QToolButton *>(u"imgSito"_s);
-        QVERIFY(sito->text().contains(QUrl(TfrmAvvio::IndirizzoWeb()).host()));
+        // The copyright line is written as the copyright screen writes it.
+        QCOMPARE(
+            sito->text(), TfrmSplash::RigaCopyright() + u" - "_s + QUrl(TfrmAvvio::IndirizzoWeb()).host());
         QTest::mouseClick(sito, Qt::LeftButton);
         QCOMPARE(amb.aperti, QStringList {TfrmAvvio::IndirizzoWeb()});
         QCOMPARE(TfrmAvvio::IndirizzoWeb(), QStringLiteral(ORVALDA_WEB_ADDRESS));
+    }
+
+    // The pictures carry names and descriptions for screen readers, and no tooltips of their own.
+    void picturesHaveNamesNotTooltips()
+    {
+        TfrmAvvio w;
+        const auto figli = w.findChildren<QWidget *>();
+        for (const QWidget *c : figli)
+            QVERIFY2(c->toolTip().isEmpty(), qPrintable(c->objectName()));
+        const auto pulsanti = w.findChildren<QToolButton *>();
+        for (const QToolButton *b : pulsanti)
+            QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));
     }
 
     void exitOrClosingEndsTheLauncher_data()

@@ -2,6 +2,7 @@
 #include "common/cartelle.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -191,17 +192,18 @@ private slots:
         QVERIFY(!cartella.Errore().isEmpty());
     }
 
+    // A file standing where the folder should be refuses the archive to everyone, root included.
     void unwritableFolderReported()
     {
-        if (geteuid() == 0)
-            QSKIP("root ignores folder permissions");
-        QTemporaryDir ro;
-        QFile::setPermissions(ro.path(), QFile::ReadOwner | QFile::ExeOwner);
-        ArchivioDipendenti a(ro.filePath(u"Archivio_Dipendenti.pro"_s));
+        QFile intruso(m_dir.filePath(u"cartella"_s));
+        QVERIFY(intruso.open(QIODevice::WriteOnly));
+        intruso.close();
+        ArchivioDipendenti a(m_dir.filePath(u"cartella/Archivio_Dipendenti.pro"_s));
         QVERIFY(!a.NumeroSchede().has_value());
         QVERIFY(!a.AggiungiScheda(Scheda(u"X"_s)).has_value());
         QVERIFY(!a.Errore().isEmpty());
-        QFile::setPermissions(ro.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!a.RiscriviScheda(1, Scheda(u"X"_s)));
+        QCOMPARE(QFileInfo(intruso).size(), 0);
     }
 
     void missingFolderReported()

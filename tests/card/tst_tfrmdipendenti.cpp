@@ -1,13 +1,15 @@
-#include "help/testiguida.h"
 #include "archive/archiviodipendenti.h"
 #include "card/fotoscheda.h"
 #include "card/tfrmdipendenti.h"
+#include "help/testiguida.h"
 #include "support/ambiente.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
+#include <QEnterEvent>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
@@ -228,8 +230,6 @@ private slots:
         QCOMPARE(e->text().size(), lunghezza);
     }
 
-    // ---- browsing ----------------------------------------------------------------------------
-
     void browsing_data()
     {
         QTest::addColumn<int>("schede");
@@ -344,8 +344,6 @@ private slots:
         QCOMPARE(m_card->Posizione(), u"7"_s);
     }
 
-    // ---- the photo ---------------------------------------------------------------------------
-
     void photoOfPosition()
     {
         Riempi(3);
@@ -379,8 +377,6 @@ private slots:
         QCOMPARE(FotoScheda::Percorso(u" 4 "_s),
             QDir::toNativeSeparators(m_amb->cartella() + u"/Anagrafica/Scheda_Dipendente_4.jpg"_s));
     }
-
-    // ---- new, save, duplicate ----------------------------------------------------------------
 
     void mandatoryFields_data()
     {
@@ -438,6 +434,11 @@ private slots:
         QCOMPARE(Letta(1), m_card->Scheda());
         QCOMPARE(Letta(1).CodFisc, u"BNCNNA85C41F205X"_s);
         QCOMPARE(QApplication::focusWidget(), W(u"btnFocus"_s));
+        // Screen readers are not sent to the invisible button that holds it.
+        const QAccessibleInterface *accessibile = QAccessible::queryAccessibleInterface(W(u"btnFocus"_s));
+        QVERIFY(accessibile->state().invisible);
+        QCOMPARE(accessibile->role(), QAccessible::NoRole);
+        QVERIFY(!CatenaTab(m_card.get()).contains(u"btnFocus"_s));
         // The placeholder is written as the photo of the new position.
         QImageReader foto(FotoScheda::Percorso(u"1"_s));
         QCOMPARE(foto.format(), QByteArray("jpeg"));
@@ -582,8 +583,6 @@ private slots:
         QCOMPARE(m_card->Foto().size(), QSize(90, 70));
     }
 
-    // ---- field behaviour ---------------------------------------------------------------------
-
     void enterChain()
     {
         QLineEdit *primo = Campo(u"txtDipendente"_s);
@@ -695,8 +694,6 @@ private slots:
         Clic(u"btnEmail"_s);
         QCOMPARE(m_amb->aperti, QStringList {aperto});
     }
-
-    // ---- screens opened from the card ---------------------------------------------------------
 
     // The work register opens only for a saved card with a name and a codice fiscale, checked in
     // this order.
@@ -853,8 +850,6 @@ private slots:
         QCOMPARE(visto, mostrato);
     }
 
-    // ---- hints ------------------------------------------------------------------------------
-
     void hints_data()
     {
         QTest::addColumn<QString>("pulsante");
@@ -921,6 +916,18 @@ private slots:
         QCOMPARE(Etichetta(u"panInfo"_s), QString());
     }
 
+    void startingTextStaysUnderAPointerAtRest()
+    {
+        // The card appearing under a pointer that does not move: its background gets an enter only.
+        QWidget *sfondo = W(u"shpSfondo"_s);
+        const QPointF punto(300, 4);
+        QEnterEvent entra(punto, sfondo->mapTo(m_card.get(), punto), sfondo->mapToGlobal(punto));
+        QApplication::sendEvent(sfondo, &entra);
+        QCOMPARE(Etichetta(u"panInfo"_s), u"Pronto per archiviare una nuova scheda..."_s);
+        QTest::mouseMove(m_card.get(), sfondo->mapTo(m_card.get(), QPoint(300, 6)));
+        QCOMPARE(Etichetta(u"panInfo"_s), QString());
+    }
+
     void hintEmptiedByEachBackground_data()
     {
         QTest::addColumn<QString>("sfondo");
@@ -951,8 +958,6 @@ private slots:
         QTest::mouseMove(m_card.get(), w->mapTo(m_card.get(), libero));
         QCOMPARE(Etichetta(u"panInfo"_s), QString());
     }
-
-    // ---- showing and leaving ------------------------------------------------------------------
 
     void blankEachTimeShownButNotAfterAModalScreen()
     {

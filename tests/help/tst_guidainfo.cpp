@@ -1,18 +1,20 @@
 #include "access/password.h"
+#include "common/cartelle.h"
 #include "help/guidapdf.h"
 #include "help/schermiinformazioni.h"
 #include "help/testiguida.h"
 #include "help/tfrmguida.h"
 #include "help/tfrminfo.h"
 #include "help/tfrmsplash.h"
-#include "common/cartelle.h"
 #include "support/ambiente.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -123,6 +125,52 @@ private slots:
         QVERIFY(!w->isVisible());
         QCOMPARE(w->result(), int(QDialog::Accepted));
         QVERIFY(m_amb->aperti.isEmpty());
+    }
+
+    // Help and information stand in the middle of the screen, the copyright screen in the middle of
+    // the launcher that opens it. Each opens with the focus on its first control that is no link,
+    // and Tab goes from top to bottom, left to right.
+    void opensInPlaceWithItsFocus_data()
+    {
+        QTest::addColumn<QString>("quale");
+        QTest::addColumn<bool>("sulChiamante");
+        QTest::addColumn<QString>("fuoco");
+        QTest::addColumn<QStringList>("catena");
+        QTest::newRow("guida") << u"guida"_s << false << u"txtGuida"_s
+                               << QStringList {u"txtGuida"_s, u"lnkWeb"_s, u"btnChiudi"_s};
+        QTest::newRow("info") << u"info"_s << false << u"btnChiudi"_s
+                              << QStringList {u"lnkWeb"_s, u"btnChiudi"_s};
+        QTest::newRow("splash") << u"splash"_s << true << u"btnChiudi"_s
+                                << QStringList {u"lnkWeb"_s, u"btnChiudi"_s};
+    }
+
+    void opensInPlaceWithItsFocus()
+    {
+        QFETCH(QString, quale);
+        QFETCH(bool, sulChiamante);
+        QFETCH(QString, fuoco);
+        QFETCH(QStringList, catena);
+
+        QWidget chiamante;
+        chiamante.setGeometry(20, 10, 700, 520);
+        chiamante.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chiamante));
+        std::unique_ptr<QDialog> w;
+        if (quale == u"guida"_s)
+            w = std::make_unique<TfrmGuida>(&chiamante);
+        else if (quale == u"info"_s)
+            w = std::make_unique<TfrmInfo>(&chiamante);
+        else
+            w = std::make_unique<TfrmSplash>(&chiamante);
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        const QPoint centro
+            = sulChiamante ? chiamante.frameGeometry().center() : w->screen()->availableGeometry().center();
+        QCOMPARE(w->frameGeometry().center(), centro);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), fuoco);
+        QCOMPARE(CatenaTab(w.get()), catena);
     }
 
     // The text link and its icon behave alike: orange only while a button is held on them, dark

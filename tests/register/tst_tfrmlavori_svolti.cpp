@@ -455,6 +455,20 @@ private slots:
         QVERIFY(c<QWidget>("panCosti")->isVisible());
     }
 
+    void enterOnTheListPressesNoButton()
+    {
+        Registro({Voce(u"01/01/2025"_s, u"Alfa"_s), Voce(u"02/01/2025"_s, u"Beta"_s)});
+        Apri();
+        Batti(c<QLineEdit>("txtTrova"), u"beta"_s);
+        Seleziona(0);
+        QCOMPARE(QApplication::focusWidget(), lista());
+        QTest::keyClick(lista(), Qt::Key_Return);
+        QTest::keyClick(lista(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(lista()->currentRow(), 0);
+        QVERIFY(lista()->isVisible());
+        QVERIFY(m_env->messaggi.isEmpty());
+    }
+
     void findInList()
     {
         Registro({Voce(u"01/01/2025"_s, u"Alfa"_s), Voce(u"02/01/2025"_s, u"Scarico CAMION"_s),

@@ -3,12 +3,14 @@
 #include "search/tfrmtrovadipendenti.h"
 #include "support/ambiente.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -143,6 +145,9 @@ private slots:
             QCOMPARE(campo->x() > primo->x(), i % 2 == 1);
         }
 
+        // In the middle of the screen, whoever opens it.
+        QCOMPARE(s.dlg.screen()->geometry(), QRect(0, 0, 1366, 768));
+        QCOMPARE(s.dlg.geometry(), QRect(252, 104, 862, 560));
         QCOMPARE(s.w<QPushButton>("btnAnnulla")->text(), u"Chiudi"_s);
         QCOMPARE(s.w<QPushButton>("btnCerca")->text(), u"Cerca"_s);
         QCOMPARE(s.w<QPushButton>("btnTrova")->text(), u"Trova"_s);
@@ -198,6 +203,22 @@ private slots:
         QVERIFY(s.w<QWidget>("panAvvio")->isVisible());
         QCOMPARE(s.w<QLineEdit>("txtNote")->text(), u"x "_s);
         QCOMPARE(s.w<QLineEdit>("txtDipendente")->text(), u"x x "_s);
+    }
+
+    void waitNoticeOnAnyMouseButton_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("tasto");
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+
+    void waitNoticeOnAnyMouseButton()
+    {
+        QFETCH(Qt::MouseButton, tasto);
+        Schermo s;
+        QTest::mousePress(s.w<QPushButton>("btnCerca"), tasto);
+        QVERIFY(s.w<QLabel>("lblAttendere")->isVisible());
+        QTest::mouseRelease(s.w<QPushButton>("btnCerca"), tasto);
     }
 
     void searchFlow()
@@ -519,5 +540,13 @@ private:
     std::unique_ptr<AmbienteProva> m_ambiente;
 };
 
-QTEST_MAIN(TstTrovaDipendenti)
+int main(int argc, char **argv)
+{
+    const auto schermo = SchermoDaPortatile();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    TstTrovaDipendenti prova;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&prova, argc, argv);
+}
 #include "tst_trovadipendenti.moc"

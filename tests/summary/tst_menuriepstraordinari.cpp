@@ -377,8 +377,18 @@ private slots:
         QFETCH(QString, focus);
 
         Compila(campi[0], campi[1], campi[2], campi[3], campi[4], campi[5], campi[6]);
+        // Whether the wait notice is still up while the box is shown: only a start date that does
+        // not exist hides it after its box.
+        QList<bool> attendereAlMessaggio;
+        Messaggi::ImpostaRegistratore([&](Messaggi::Tipo t, const QString &testo) {
+            m_amb->messaggi.append({t, testo});
+            attendereAlMessaggio.append(c<QLabel>("lblAttendere")->isVisible());
+            return true;
+        });
         OsservatoreRiepilogo oss;
         Visualizza();
+        QCOMPARE(
+            attendereAlMessaggio, QList<bool> {messaggio.contains(u"di inizio intervallo non esiste."_s)});
         QCOMPARE(m_amb->messaggi.size(), 1);
         QCOMPARE(int(m_amb->messaggi.constFirst().first), tipo);
         QCOMPARE(m_amb->messaggi.constFirst().second, messaggio);

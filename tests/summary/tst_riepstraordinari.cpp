@@ -90,7 +90,12 @@ private:
     }
 
 private slots:
-    void init() { m_amb = std::make_unique<AmbienteProva>(); }
+    void init()
+    {
+        m_amb = std::make_unique<AmbienteProva>();
+        // Each case starts as a new run of the program, whatever ran before it.
+        TfrmRiepStraordinari::DimenticaTestoRicordato();
+    }
     void cleanup() { m_amb.reset(); }
 
     void showsTheSummaryOfTheInterval()

@@ -3,16 +3,19 @@
 // Shared fixture for screen tests: a temporary program folder, message boxes and the desktop
 // opener replaced by recorders, and a way to save a screen as a PNG for a look by eye.
 
+#include "common/cartelle.h"
 #include "services/messaggi.h"
 #include "services/tmisc.h"
-#include "common/cartelle.h"
 
 #include <QDir>
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QWidget>
+#include <memory>
 
 class AmbienteProva
 {
@@ -53,6 +56,37 @@ public:
 private:
     QTemporaryDir m_dir;
 };
+
+// The names of the controls that Tab visits in `finestra`, in order from the first, as Qt walks
+// them: shown, enabled, taking the focus by Tab and not handing it to a proxy.
+inline QStringList CatenaTab(QWidget *finestra)
+{
+    QStringList nomi;
+    for (QWidget *w = finestra->nextInFocusChain(); w != finestra; w = w->nextInFocusChain()) {
+        if (w->window() == finestra && w->isVisibleTo(finestra) && w->isEnabled()
+            && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()
+            && !w->objectName().startsWith(QStringLiteral("qt_")))
+            nomi.append(w->objectName());
+    }
+    return nomi;
+}
+
+// Under the offscreen platform, a screen of 1366 × 768 (a common laptop) in place of the
+// platform's 800 × 800, on which the wider dialogs do not fit. Call in main() before the
+// application object is built; keep the returned file until the application is gone.
+inline std::unique_ptr<QTemporaryFile> SchermoDaPortatile()
+{
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") != QStringLiteral("offscreen"))
+        return nullptr;
+    auto configurazione = std::make_unique<QTemporaryFile>();
+    if (!configurazione->open())
+        qFatal("cannot write the offscreen screen's settings");
+    configurazione->write(R"({"screens": [{"name": "Portatile", "x": 0, "y": 0, "width": 1366,
+        "height": 768, "logicalDpi": 96, "dpr": 1}]})");
+    configurazione->flush();
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(configurazione->fileName()));
+    return configurazione;
+}
 
 // Saves a picture of the widget to $ORVALDA_GRAB_DIR/<nome>.png when that variable is set, so a
 // test run can show how a screen looks: ORVALDA_GRAB_DIR=/tmp/shots ctest.
