@@ -10,6 +10,8 @@
 #include "checks/apricontrolli.h"
 #include "common/tasti.h"
 #include "common/testo.h"
+#include "print/tfrmanteprimadipendenti.h"
+#include "print/tfrmstampadipendenti.h"
 #include "register/aperturaregistro.h"
 #include "register/tfrmlavori_svolti.h"
 #include "search/tfrmtrovadipendenti.h"
@@ -93,6 +95,8 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->btnFocus, &QPushButton::clicked, this, &TfrmDipendenti::btnFocusClick);
     connect(m_ui->btnLavori, &QToolButton::clicked, this, &TfrmDipendenti::btnLavoriClick);
     connect(m_ui->cmdTrova, &QToolButton::clicked, this, &TfrmDipendenti::cmdTrovaClick);
+    connect(m_ui->cmdStampa, &QToolButton::clicked, this, &TfrmDipendenti::cmdStampaClick);
+    connect(m_ui->cmdAnteprima, &QToolButton::clicked, this, &TfrmDipendenti::cmdAnteprimaClick);
     connect(m_ui->cmdGuida, &QToolButton::clicked, this,
         [this] { TfrmGuida::Mostra(this, TestiGuida::Dipendenti()); });
     connect(m_ui->btnCodFisc, &QToolButton::clicked, this, &TfrmDipendenti::btnCodFiscClick);
@@ -225,6 +229,23 @@ void TfrmDipendenti::CaricaFotoScheda()
 bool TfrmDipendenti::SalvaFotoScheda()
 {
     return FotoScheda::Scrivi(Posizione(), m_foto);
+}
+
+// ---- printing -------------------------------------------------------------------------------
+
+// Both dialogs print the card as it stands on screen, saved or not, with its current photo.
+void TfrmDipendenti::cmdStampaClick()
+{
+    TfrmStampaDipendenti dialogo(this);
+    dialogo.ImpostaScheda(Scheda(), Foto());
+    dialogo.exec();
+}
+
+void TfrmDipendenti::cmdAnteprimaClick()
+{
+    TfrmAnteprimaDipendenti dialogo(this);
+    dialogo.ImpostaScheda(Scheda(), Foto());
+    dialogo.exec();
 }
 
 // ---- browsing -----------------------------------------------------------------------------

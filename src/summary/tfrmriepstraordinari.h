@@ -45,6 +45,7 @@ protected:
 
 private:
     void btnTrovaClick();
+    void btnStampaClick();
     int RigaSelezionata() const;
     void Seleziona(int riga);
 
