@@ -648,12 +648,15 @@ void Report::Stampa(QPagedPaintDevice &dispositivo, int copie) const
     if (!pittore.begin(&dispositivo))
         throw ErroreReport(
             u"Stampa non riuscita: la stampante o il file di destinazione non è accessibile."_s);
+    QPageLayout attuale = m_preparate.front().impaginazione;
     bool prima = true;
     for (int c = 0; c < std::max(1, copie); ++c) {
         for (size_t i = 0; i < m_preparate.size(); ++i) {
             if (!prima) {
-                if (!(m_preparate[i].impaginazione == m_preparate[i == 0 ? 0 : i - 1].impaginazione))
-                    dispositivo.setPageLayout(m_preparate[i].impaginazione);
+                if (!(m_preparate[i].impaginazione == attuale)) {
+                    attuale = m_preparate[i].impaginazione;
+                    dispositivo.setPageLayout(attuale);
+                }
                 if (!dispositivo.newPage()) {
                     pittore.end();
                     throw ErroreReport(u"Stampa non riuscita: la stampante ha rifiutato una pagina."_s);

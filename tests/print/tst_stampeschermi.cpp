@@ -405,6 +405,8 @@ private slots:
             luogo += riga.contains(u"Reggio"_s) || riga.contains(u"lontani"_s) ? 1 : 0;
         QCOMPARE(luogo, 1);
         QVERIFY(!testo.contains(u"Stampa eseguita"_s));
+        // Arial is asked for by name and printed in its metric-compatible face.
+        QVERIFY(Pdf::Caratteri(m_stampati[0]).contains(u"LiberationSans"_s));
         const QSizeF pt = Pdf::Formato(m_stampati[0]);
         QVERIFY(qAbs(pt.width() - 595.28) < 1 && qAbs(pt.height() - 841.89) < 1);
 
