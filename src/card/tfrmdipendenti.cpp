@@ -12,6 +12,8 @@
 #include "photo/tfrmslideshow_dipendenti.h"
 #include "photo/tfrmwebcam.h"
 #include "photo/tfrmzoom.h"
+#include "print/tfrmanteprimadipendenti.h"
+#include "print/tfrmstampadipendenti.h"
 #include "register/aperturaregistro.h"
 #include "register/tfrmlavori_svolti.h"
 #include "search/tfrmtrovadipendenti.h"
@@ -101,6 +103,8 @@ TfrmDipendenti::TfrmDipendenti(QWidget *parent)
     connect(m_ui->btnFocus, &QPushButton::clicked, this, &TfrmDipendenti::btnFocusClick);
     connect(m_ui->btnLavori, &QToolButton::clicked, this, &TfrmDipendenti::btnLavoriClick);
     connect(m_ui->cmdTrova, &QToolButton::clicked, this, &TfrmDipendenti::cmdTrovaClick);
+    connect(m_ui->cmdStampa, &QToolButton::clicked, this, &TfrmDipendenti::cmdStampaClick);
+    connect(m_ui->cmdAnteprima, &QToolButton::clicked, this, &TfrmDipendenti::cmdAnteprimaClick);
     connect(m_ui->cmdGuida, &QToolButton::clicked, this,
         [this] { TfrmGuida::Mostra(this, TestiGuida::Dipendenti()); });
     connect(m_ui->btnCodFisc, &QToolButton::clicked, this, &TfrmDipendenti::btnCodFiscClick);
@@ -264,6 +268,22 @@ void TfrmDipendenti::btnCancFotoClick()
 {
     MostraSegnaposto();
 }
+
+// Both dialogs print the card as it stands on screen, saved or not, with its current photo.
+void TfrmDipendenti::cmdStampaClick()
+{
+    TfrmStampaDipendenti dialogo(this);
+    dialogo.ImpostaScheda(Scheda(), Foto());
+    dialogo.exec();
+}
+
+void TfrmDipendenti::cmdAnteprimaClick()
+{
+    TfrmAnteprimaDipendenti dialogo(this);
+    dialogo.ImpostaScheda(Scheda(), Foto());
+    dialogo.exec();
+}
+
 
 void TfrmDipendenti::ErroreArchivio()
 {

@@ -67,6 +67,8 @@ private:
     void btnFocusClick();
     void btnLavoriClick();
     void cmdTrovaClick();
+    void cmdStampaClick();
+    void cmdAnteprimaClick();
     void btnCodFiscClick();
     void btnIbanClick();
     void btnPartitaIvaClick();

@@ -4,6 +4,9 @@
 #include "common/tasti.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
+#include "print/report.h"
+#include "print/stampareport.h"
+#include "print/stampeelenco.h"
 #include "register/registrolavori.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
@@ -56,8 +59,6 @@ TfrmLavori_Svolti::TfrmLavori_Svolti(QWidget *parent)
     m_ui->panCosti->hide();
     m_ui->lblPosizione->hide();
     m_ui->lblFile->hide();
-    // Printing the register comes with its report; until then the button stays off.
-    m_ui->btnStampa->setEnabled(false);
 
     for (QWidget *w : {static_cast<QWidget *>(m_ui->txtTrova), static_cast<QWidget *>(m_ui->txtData),
              static_cast<QWidget *>(m_ui->txtAttivita), static_cast<QWidget *>(m_ui->txtLuogo),
@@ -68,6 +69,7 @@ TfrmLavori_Svolti::TfrmLavori_Svolti(QWidget *parent)
     connect(m_ui->btnModifica, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnModificaClick);
     connect(m_ui->btnSalva, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnSalvaClick);
     connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnTrovaClick);
+    connect(m_ui->btnStampa, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnStampaClick);
     connect(m_ui->impOggi, &QToolButton::clicked, this, &TfrmLavori_Svolti::impOggiClick);
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnChiudiClick);
     connect(m_ui->cmdClose, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnChiudiClick);
@@ -293,6 +295,27 @@ void TfrmLavori_Svolti::btnTrovaClick()
     if (trovata >= 0) {
         lista->setCurrentRow(trovata);
         lista->scrollToItem(lista->item(trovata));
+    }
+}
+
+QStringList TfrmLavori_Svolti::RigheElenco() const
+{
+    QStringList righe;
+    const QListWidget *lista = m_ui->lstRecords;
+    righe.reserve(lista->count());
+    for (int i = 0; i < lista->count(); ++i)
+        righe.append(lista->item(i)->text());
+    return righe;
+}
+
+void TfrmLavori_Svolti::btnStampaClick()
+{
+    // The list as loaded when the window was shown, empty or not; no question is asked.
+    try {
+        const Report report = StampeElenco::Registro(m_nome, RigheElenco(), m_ui->lblTotale->text());
+        StampaReport::Print(this, report);
+    } catch (const ErroreReport &e) {
+        Messaggi::Semplice(this, e.Testo());
     }
 }
 

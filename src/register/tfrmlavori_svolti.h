@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace Ui {
@@ -43,9 +44,12 @@ private:
     void btnModificaClick();
     void btnSalvaClick();
     void btnTrovaClick();
+    void btnStampaClick();
     void impOggiClick();
     void btnChiudiClick();
 
+    // The lines of the list, in list order, as shown.
+    QStringList RigheElenco() const;
     void MostraPannelloModifica();
     void SegnalaErroreAccesso();
 

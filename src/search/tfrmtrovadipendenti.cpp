@@ -3,6 +3,9 @@
 #include "archive/archiviodipendenti.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
+#include "print/report.h"
+#include "print/stampareport.h"
+#include "print/stampeelenco.h"
 #include "search/filtriricerca.h"
 #include "search/modellorisultati.h"
 #include "search/ricercaschede.h"
@@ -66,6 +69,7 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget *parent)
 
     connect(m_ui->btnCerca, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnCercaClick);
     connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnTrovaClick);
+    connect(m_ui->btnStampa, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnStampaClick);
     connect(m_ui->btnAnnulla, &QPushButton::clicked, this, [this] { Chiudi(QDialog::Rejected); });
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, [this] { Chiudi(QDialog::Rejected); });
 }
@@ -85,6 +89,17 @@ QString TfrmTrovaDipendenti::Marcatore() const
 QStringList TfrmTrovaDipendenti::RigheElenco() const
 {
     return m_modello->Elenco().Righe();
+}
+
+void TfrmTrovaDipendenti::btnStampaClick()
+{
+    // The whole list in list order, without the count line; the screen stays as it is.
+    try {
+        const Report report = StampeElenco::Ricerca(RigheElenco());
+        StampaReport::Print(this, report);
+    } catch (const ErroreReport &e) {
+        Messaggi::Semplice(this, e.Testo());
+    }
 }
 
 void TfrmTrovaDipendenti::reject()

@@ -65,6 +65,7 @@ private:
     void btnCercaMouseDown();
     void btnCercaClick();
     void btnTrovaClick();
+    void btnStampaClick();
     void lstRecordsDblClick();
     void Chiudi(int risultato);
 

@@ -4,6 +4,9 @@
 #include "common/trovainlista.h"
 #include "help/testiguida.h"
 #include "help/tfrmguida.h"
+#include "print/report.h"
+#include "print/stampareport.h"
+#include "print/stampeelenco.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/pulsanti.h"
@@ -137,6 +140,7 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
 
     connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmRiepStraordinari::btnTrovaClick);
     connect(m_ui->btnEsci, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->btnStampa, &QPushButton::clicked, this, &TfrmRiepStraordinari::btnStampaClick);
     connect(m_ui->imgGuida, &QToolButton::clicked, this,
         [this] { TfrmGuida::Mostra(this, TestiGuida::Riepilogo()); });
 }
@@ -195,6 +199,24 @@ void TfrmRiepStraordinari::CaricaRiepilogo()
     m_ui->lblIntervallo->setText(u"Dal   "_s + Trim(m_dataInizio) + u"   al   "_s + Trim(m_dataFine));
     m_ui->txtTrova->setFocus();
     m_ui->lblTrovate->setText(QString::number(trovate) + u" lavori svolti"_s);
+}
+
+void TfrmRiepStraordinari::btnStampaClick()
+{
+    if (m_righe->rowCount() == 0) {
+        Messaggi::Avviso(
+            this, u"Operazione di stampa non applicabile: il riepilogo non contiene nessuna voce."_s);
+        return;
+    }
+    if (!Messaggi::Conferma(this, u"Si vuole stampare il presente riepilogo?"_s))
+        return;
+    try {
+        const Report report = StampeElenco::Riepilogo(m_ui->titTipologia->text(), m_righe->Righe(),
+            m_ui->lblIntervallo->text(), m_ui->lblTotCosti->text());
+        StampaReport::Print(this, report);
+    } catch (const ErroreReport &e) {
+        Messaggi::Semplice(this, e.Testo());
+    }
 }
 
 int TfrmRiepStraordinari::RigaSelezionata() const

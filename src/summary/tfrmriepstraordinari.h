@@ -47,6 +47,7 @@ protected:
 
 private:
     void btnTrovaClick();
+    void btnStampaClick();
     int RigaSelezionata() const;
     void Seleziona(int riga);
 

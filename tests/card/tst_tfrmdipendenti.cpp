@@ -865,8 +865,8 @@ private slots:
         riga("cmdSalva", u"Salva la scheda in archivio."_s, true);
         riga("cmdTrova", u"Trova una scheda in archivio."_s, true);
         riga("cmdFile", u"Allega file alla scheda."_s, true);
-        riga("cmdStampa", u"Stampa la scheda."_s, false);
-        riga("cmdAnteprima", u"Visualizza l'anteprima di stampa della scheda."_s, false);
+        riga("cmdStampa", u"Stampa la scheda."_s, true);
+        riga("cmdAnteprima", u"Visualizza l'anteprima di stampa della scheda."_s, true);
         riga("cmdPrimo", u"Visualizza la prima scheda in archivio."_s, true);
         riga("cmdIndietro", u"Visualizza la scheda precedente in archivio."_s, true);
         riga("cmdAvanti", u"Visualizza la scheda successiva in archivio."_s, true);

@@ -169,7 +169,7 @@ private slots:
         QCOMPARE(c<QPushButton>("btnAggiungi")->text(), u"Aggiungi attività"_s);
         QCOMPARE(c<QPushButton>("btnModifica")->text(), u"Modifica attività"_s);
         QCOMPARE(c<QPushButton>("btnStampa")->text(), u"Stampa riepilogo"_s);
-        QVERIFY(!c<QPushButton>("btnStampa")->isEnabled());
+        QVERIFY(c<QPushButton>("btnStampa")->isEnabled());
         QCOMPARE(
             c<QLabel>("titIstruzioni")->text(), u"Immettere i dati nei campi sottostanti e premere Salva."_s);
         QCOMPARE(c<QPushButton>("btnSalva")->text(), u"Salva"_s);

@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(s.w<QPushButton>("btnTrova")->text(), u"Trova"_s);
         QCOMPARE(s.w<QPushButton>("btnChiudi")->text(), u"Chiudi"_s);
         QCOMPARE(s.w<QPushButton>("btnStampa")->text(), u"Stampa"_s);
-        QVERIFY(!s.w<QPushButton>("btnStampa")->isEnabled());
+        QVERIFY(s.w<QPushButton>("btnStampa")->isEnabled());
         QVERIFY(s.w<QLabel>("lblAttendere")->isHidden());
         QCOMPARE(s.w<QLabel>("lblAttendere")->text(), u"Ricerca schede in corso. Attendere..."_s);
         QVERIFY(s.w<QLabel>("lblConta")->isHidden());

@@ -136,8 +136,8 @@ private slots:
         QCOMPARE(lista->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(lista->horizontalScrollBar()->maximum() > 0);
 
-        // Printing comes later: placed but not usable.
-        QVERIFY(!r.findChild<QPushButton *>(u"btnStampa"_s)->isEnabled());
+        // "Stampa riepilogo" is there and usable.
+        QVERIFY(r.findChild<QPushButton *>(u"btnStampa"_s)->isEnabled());
         Fotografa(r, u"riepilogo"_s);
     }
 
