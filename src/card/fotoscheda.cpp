@@ -69,7 +69,10 @@ bool Scrivi(const QString &posizione, const QImage &foto)
         return false;
     QImageWriter scrittore(&file, "jpg");
     scrittore.setQuality(kQualitaJpeg);
-    if (!scrittore.write(SenzaTrasparenza(foto))) {
+    // A small picture sits wholly in the file's buffer, and a failure to write that buffer out
+    // would only show at commit, after the old photo had been replaced: push it out and check
+    // every step first.
+    if (!scrittore.write(SenzaTrasparenza(foto)) || !file.flush() || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }
