@@ -193,15 +193,17 @@ private slots:
 
     void unwritableFolderReported()
     {
-        if (geteuid() == 0)
-            QSKIP("root ignores folder permissions");
-        QTemporaryDir ro;
-        QFile::setPermissions(ro.path(), QFile::ReadOwner | QFile::ExeOwner);
-        ArchivioDipendenti a(ro.filePath(u"Archivio_Dipendenti.pro"_s));
+        // A file standing where the program's folder should be: nothing can be created in it, for
+        // root too.
+        QFile blocco(m_dir.filePath(u"cartella"_s));
+        QVERIFY(blocco.open(QIODevice::WriteOnly));
+        blocco.close();
+        ArchivioDipendenti a(m_dir.filePath(u"cartella/Archivio_Dipendenti.pro"_s));
         QVERIFY(!a.NumeroSchede().has_value());
         QVERIFY(!a.AggiungiScheda(Scheda(u"X"_s)).has_value());
         QVERIFY(!a.Errore().isEmpty());
-        QFile::setPermissions(ro.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(!a.LeggiInSequenza([](const char *, int, int) {}));
+        QCOMPARE(QFileInfo(blocco).size(), 0);
     }
 
     void missingFolderReported()

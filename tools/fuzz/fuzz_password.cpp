@@ -1,0 +1,23 @@
+// The password decoder on any stored value: it never fails on hexadecimal text of any length, and
+// what it decodes is stored again in the same scrambled form.
+#include "access/password.h"
+
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t n)
+{
+    if (n > 1024)
+        return 0;
+    const QString valore = QString::fromLatin1(reinterpret_cast<const char *>(dati), qsizetype(n));
+    const auto testo = DecodificaPassword(valore);
+    if (!testo)
+        return 0;
+    if (testo->size() != valore.size() / 2)
+        std::abort();
+    if (PasswordMemorizzabile(*testo)) {
+        const QString codificato = CodificaPassword(*testo);
+        if (codificato.compare(valore.left(testo->size() * 2), Qt::CaseInsensitive) != 0)
+            std::abort();
+    }
+    return 0;
+}
