@@ -45,6 +45,7 @@ struct Totali
     qint64 lunghezzeIntere = 0;
     qint64 giornaliRimasti = 0;
     qint64 falliti = 0; // saves that reported a failure (injected full disk)
+    qint64 aMeta = 0; // stops that fell in the middle of a save
 };
 
 void Annota(int fd, const QString &riga)
@@ -137,6 +138,8 @@ void Controlla(std::vector<Stato> &stati, const QStringList &righe, Totali &t, i
         }
     }
 
+    if (volo)
+        ++t.aMeta;
     for (Stato &s : stati) {
         FileProva &f = *s.file;
         // The program's own reading: it plays back the journal of a stopped save first.
@@ -225,10 +228,11 @@ QStringList Figlio(const std::vector<Stato> &stati, unsigned seme, int giro, Fil
 void Stampa(const char *titolo, const Totali &t)
 {
     std::printf(
-        "%s: salvataggi confermati %lld, trovati intatti %lld, persi %lld, record strappati %lld; "
+        "%s: arresti a metà di un salvataggio %lld; salvataggi confermati %lld, trovati intatti %lld, persi "
+        "%lld, record strappati %lld; "
         "record confermati controllati dopo ogni arresto %lld, intatti %lld; lunghezza intera in %lld "
         "controlli su %lld; giornali rimasti %lld; salvataggi rifiutati %lld\n",
-        titolo, t.confermati, t.intatti, t.persi, t.strappati, t.controllati, t.controllatiIntatti,
+        titolo, t.aMeta, t.confermati, t.intatti, t.persi, t.strappati, t.controllati, t.controllatiIntatti,
         t.lunghezzeIntere, t.controlli, t.giornaliRimasti, t.falliti);
 }
 

@@ -81,8 +81,10 @@ QByteArray Componi(const Giornale &g)
 }
 
 // Empty when the bytes are not a whole journal: it was cut short while it was written, before
-// the record itself was touched, so there is nothing to undo.
-std::optional<Giornale> Interpreta(const QByteArray &b)
+// the record itself was touched, so there is nothing to undo. A journal that does not fit the
+// file (not one record at a record's start, or a length the file never had since: a save only
+// makes it longer) is damaged and played back nowhere.
+std::optional<Giornale> Interpreta(const QByteArray &b, int dimensione, qint64 lunghezzaFile)
 {
     if (b.size() < kTestata + 4 || std::memcmp(b.constData(), kFirma, 8) != 0)
         return std::nullopt;
@@ -98,6 +100,9 @@ std::optional<Giornale> Interpreta(const QByteArray &b)
     if (h != Fnv1a(b.constData(), kTestata + n))
         return std::nullopt;
     g.vecchi = b.mid(kTestata, n);
+    if (g.offset % dimensione != 0 || n > dimensione || g.offset + n > g.lunghezza
+        || g.lunghezza > lunghezzaFile)
+        return std::nullopt;
     return g;
 }
 
@@ -231,7 +236,7 @@ bool FileRecord::Ripristina()
             Fallito(g.Errore());
             return false;
         }
-        if (const std::optional<Giornale> vecchio = Interpreta(b)) {
+        if (const std::optional<Giornale> vecchio = Interpreta(b, m_dimensione, m_file.Dimensione())) {
             if (!Annulla(vecchio->offset, vecchio->vecchi, vecchio->lunghezza))
                 return false;
         }

@@ -1,5 +1,6 @@
-// The password decoder on any stored value: it never fails on hexadecimal text of any length, and
-// what it decodes is stored again in the same scrambled form.
+// The password decoder on any stored value: it decodes hexadecimal text of any length (at most the
+// 255 characters a password may have, digits past them ignored), and what it decodes is stored
+// again in the same scrambled form.
 #include "access/password.h"
 
 #include <cstdlib>
@@ -12,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *dati, size_t n)
     const auto testo = DecodificaPassword(valore);
     if (!testo)
         return 0;
-    if (testo->size() != valore.size() / 2)
+    if (testo->size() != std::min<qsizetype>(valore.size() / 2, LunghezzaMassimaPassword))
         std::abort();
     if (PasswordMemorizzabile(*testo)) {
         const QString codificato = CodificaPassword(*testo);
