@@ -138,7 +138,10 @@ EsitoBlocco File::Blocca(bool esclusivo, std::chrono::milliseconds attesa)
             m_bloccato = true;
             return EsitoBlocco::Ottenuto;
         }
-        if (GetLastError() != ERROR_LOCK_VIOLATION && GetLastError() != ERROR_IO_PENDING) {
+        const DWORD codice = GetLastError();
+        if (codice == ERROR_NOT_SUPPORTED || codice == ERROR_INVALID_FUNCTION)
+            return EsitoBlocco::NonDisponibile;
+        if (codice != ERROR_LOCK_VIOLATION && codice != ERROR_IO_PENDING) {
             RegistraErrore("blocco");
             return EsitoBlocco::Errore;
         }
@@ -287,24 +290,38 @@ EsitoBlocco File::Blocca(bool esclusivo, std::chrono::milliseconds attesa)
 {
     const auto fine = std::chrono::steady_clock::now() + attesa;
     auto pausa = std::chrono::milliseconds(1);
-    for (;;) {
 #if defined(F_OFD_SETLK)
-        // Open file description locks: held by this open, not by the process, so a second open
-        // of the same file in this process is kept out too, and closing another descriptor of
-        // the file does not drop the lock.
-        struct flock fl
-        {
-        };
-        fl.l_type = esclusivo ? F_WRLCK : F_RDLCK;
-        fl.l_whence = SEEK_SET;
-        fl.l_start = 0;
-        fl.l_len = 0;
-        const int esito = ::fcntl(m_fd, F_OFD_SETLK, &fl);
-#else
-        const int esito = ::flock(m_fd, (esclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB);
+    bool ofd = true;
 #endif
+    for (;;) {
+        int esito;
+#if defined(F_OFD_SETLK)
+        if (ofd) {
+            // Open file description locks: held by this open, not by the process, so a second
+            // open of the same file in this process is kept out too, and closing another
+            // descriptor of the file does not drop the lock.
+            struct flock fl
+            {
+            };
+            fl.l_type = esclusivo ? F_WRLCK : F_RDLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = 0;
+            fl.l_len = 0;
+            esito = ::fcntl(m_fd, F_OFD_SETLK, &fl);
+            if (esito != 0 && errno == EINVAL) {
+                // A kernel older than these locks: whole-file locks of this open instead.
+                ofd = false;
+                continue;
+            }
+        } else
+#endif
+        {
+            esito = ::flock(m_fd, (esclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB);
+        }
         if (esito == 0)
             return EsitoBlocco::Ottenuto;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+            return EsitoBlocco::NonDisponibile;
         if (errno != EAGAIN && errno != EACCES && errno != EWOULDBLOCK && errno != EINTR) {
             RegistraErrore("blocco");
             return EsitoBlocco::Errore;

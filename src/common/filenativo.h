@@ -16,6 +16,9 @@ namespace FileNativo {
 enum class EsitoBlocco {
     Ottenuto,
     Occupato, // another process (or another open of this file) held it for the whole wait
+    // The file system keeps no locks (a share without a lock manager): the file can be used as it
+    // always could, without the lock.
+    NonDisponibile,
     Errore // the system refused the lock itself
 };
 

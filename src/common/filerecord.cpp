@@ -163,6 +163,7 @@ bool FileRecord::ApriScrittura()
     }
     switch (m_file.Blocca(true, Attesa())) {
     case FileNativo::EsitoBlocco::Ottenuto:
+    case FileNativo::EsitoBlocco::NonDisponibile:
         break;
     case FileNativo::EsitoBlocco::Occupato:
         m_occupato = true;
@@ -193,6 +194,7 @@ bool FileRecord::ApriLettura()
         }
         switch (m_file.Blocca(false, Attesa())) {
         case FileNativo::EsitoBlocco::Ottenuto:
+        case FileNativo::EsitoBlocco::NonDisponibile:
             break;
         case FileNativo::EsitoBlocco::Occupato:
             m_occupato = true;

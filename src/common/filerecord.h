@@ -15,7 +15,8 @@
 //   it empty when it is missing, and holds a shared lock; Apri(Scrittura) opens it for writing
 //   and holds an exclusive lock. The lock belongs to the open file and goes with Chiudi() or the
 //   destructor, or with the process; nothing is left on disk that a crash could leave behind.
-// - A lock not granted within Attesa() fails the opening with Occupato() true.
+// - A lock not granted within Attesa() fails the opening with Occupato() true. On a file system
+//   that keeps no locks at all the file is used without one, as it always could be.
 // - Aggiungi() and Riscrivi() write whole records only. Before touching the file they put the
 //   bytes they are about to cover, and the file's length, in a small journal beside it
 //   (PercorsoGiornale), synced to disk; the journal is removed once the record is on disk. A
