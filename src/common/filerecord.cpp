@@ -178,7 +178,8 @@ bool FileRecord::ApriScrittura()
 bool FileRecord::ApriLettura()
 {
     const std::filesystem::path percorso = FileRecord::PercorsoNativo(m_percorso);
-    // Twice at most: once more after creating a missing file or playing back a journal.
+    // Three tries at most: once more after creating a missing file, once more after playing back a
+    // journal.
     for (int giro = 0; giro < 3; ++giro) {
         if (!m_file.Apri(percorso, false, false)) {
             if (!m_file.NonTrovato() || giro > 0) {
