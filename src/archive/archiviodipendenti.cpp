@@ -3,7 +3,6 @@
 #include "common/cartelle.h"
 #include "common/filerecord.h"
 
-#include <QFile>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -19,62 +18,51 @@ QString ArchivioDipendenti::PercorsoPredefinito()
 
 std::optional<int> ArchivioDipendenti::NumeroSchede()
 {
-    QFile f(m_percorso);
-    if (!ApriFileRecord(f, m_errore))
-        return std::nullopt;
-    return int(f.size() / DimensioneScheda);
+    FileRecord f(m_percorso, DimensioneScheda);
+    if (!f.Apri(FileRecord::Uso::Lettura))
+        return Fallito<int>(f);
+    return f.NumeroRecord();
 }
 
 std::optional<TSchedaDipendente> ArchivioDipendenti::LeggiScheda(int p)
 {
-    QFile f(m_percorso);
-    if (!ApriFileRecord(f, m_errore))
-        return std::nullopt;
-    if (p < 1 || p > f.size() / DimensioneScheda) {
-        m_errore = u"posizione %1 fuori dall'archivio"_s.arg(p);
-        return std::nullopt;
-    }
-    if (!f.seek(qint64(p - 1) * DimensioneScheda)) {
-        m_errore = f.errorString();
-        return std::nullopt;
-    }
-    const QByteArray dati = f.read(DimensioneScheda);
-    if (dati.size() != DimensioneScheda) {
-        m_errore = f.errorString();
-        return std::nullopt;
-    }
+    FileRecord f(m_percorso, DimensioneScheda);
+    QByteArray dati(DimensioneScheda, Qt::Uninitialized);
+    if (!f.Apri(FileRecord::Uso::Lettura) || !f.LeggiRecord(p, 1, dati.data()))
+        return Fallito<TSchedaDipendente>(f);
     return TSchedaDipendente::Decodifica(dati.constData());
 }
 
 bool ArchivioDipendenti::RiscriviScheda(int p, const TSchedaDipendente &scheda)
 {
-    QFile f(m_percorso);
-    if (!ApriFileRecord(f, m_errore))
-        return false;
-    if (p < 1 || p > f.size() / DimensioneScheda) {
-        m_errore = u"posizione %1 fuori dall'archivio"_s.arg(p);
+    FileRecord f(m_percorso, DimensioneScheda);
+    if (!f.Apri(FileRecord::Uso::Scrittura) || !f.Riscrivi(p, scheda.Codifica())) {
+        m_errore = f.Errore();
         return false;
     }
-    return ScriviRecord(f, qint64(p - 1) * DimensioneScheda, scheda.Codifica(), m_errore);
+    return true;
 }
 
 std::optional<int> ArchivioDipendenti::AggiungiScheda(const TSchedaDipendente &scheda)
 {
-    QFile f(m_percorso);
-    if (!ApriFileRecord(f, m_errore))
-        return std::nullopt;
-    const int numero = int(f.size() / DimensioneScheda);
-    if (!ScriviRecord(f, qint64(numero) * DimensioneScheda, scheda.Codifica(), m_errore))
-        return std::nullopt;
-    return numero + 1;
+    FileRecord f(m_percorso, DimensioneScheda);
+    if (!f.Apri(FileRecord::Uso::Scrittura))
+        return Fallito<int>(f);
+    const std::optional<int> p = f.Aggiungi(scheda.Codifica());
+    if (!p)
+        return Fallito<int>(f);
+    return p;
 }
 
 std::optional<QByteArray> ArchivioDipendenti::LeggiTutto()
 {
-    QFile f(m_percorso);
-    if (!ApriFileRecord(f, m_errore))
-        return std::nullopt;
-    return LeggiRecordInteri(f, DimensioneScheda, m_errore);
+    FileRecord f(m_percorso, DimensioneScheda);
+    if (!f.Apri(FileRecord::Uso::Lettura))
+        return Fallito<QByteArray>(f);
+    std::optional<QByteArray> dati = f.LeggiTutti();
+    if (!dati)
+        return Fallito<QByteArray>(f);
+    return dati;
 }
 
 bool ArchivioDipendenti::LeggiInSequenza(const Blocco &blocco)
@@ -82,27 +70,33 @@ bool ArchivioDipendenti::LeggiInSequenza(const Blocco &blocco)
     // 64 records (about 210 KB) at a time: few system calls, and a buffer small enough to stay in
     // the processor's cache.
     constexpr int RecordPerBlocco = 64;
-    QFile f(m_percorso);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
-        m_errore = f.errorString();
+    FileRecord f(m_percorso, DimensioneScheda);
+    if (!f.Apri(FileRecord::Uso::Lettura)) {
+        m_errore = f.Errore();
         return false;
     }
-    const int numero = int(f.size() / DimensioneScheda);
+    // Counted once under the lock: no writer can change the file during the pass.
+    const std::optional<int> numero = f.NumeroRecord();
+    if (!numero) {
+        m_errore = f.Errore();
+        return false;
+    }
     QByteArray buffer(qsizetype(RecordPerBlocco) * DimensioneScheda, Qt::Uninitialized);
-    for (int letti = 0; letti < numero;) {
-        const int n = std::min(RecordPerBlocco, numero - letti);
-        const qint64 attesi = qint64(n) * DimensioneScheda;
-        qint64 presi = 0;
-        while (presi < attesi) {
-            const qint64 r = f.read(buffer.data() + presi, attesi - presi);
-            if (r <= 0) {
-                m_errore = r < 0 ? f.errorString() : u"archivio accorciato durante la lettura"_s;
-                return false;
-            }
-            presi += r;
+    for (int letti = 0; letti < *numero;) {
+        const int n = std::min(RecordPerBlocco, *numero - letti);
+        if (!f.LeggiRecord(letti + 1, n, buffer.data())) {
+            m_errore = f.Errore();
+            return false;
         }
         blocco(buffer.constData(), n, letti + 1);
         letti += n;
     }
     return true;
+}
+
+template<typename T>
+std::optional<T> ArchivioDipendenti::Fallito(const FileRecord &f)
+{
+    m_errore = f.Errore();
+    return std::nullopt;
 }

@@ -7,10 +7,16 @@
 #include <functional>
 #include <optional>
 
+class FileRecord;
+
 // The worker archive "Archivio_Dipendenti.pro": records of 3356 bytes, one after the other, no
 // header. A record is known by its position, 1-based. Every operation opens the file (creating it
 // empty when it is missing), does its one piece of work and closes it again; nothing is kept
 // open or cached. Every read or write of the archive goes through this class.
+//
+// Several copies of the program may share the archive: each operation holds a lock on the file
+// for its duration (shared to read, exclusive to write), reads open the file read-only so a
+// read-only archive can still be browsed, and a write lands whole or not at all (FileRecord).
 //
 // Failures come back as an empty optional or false; Errore() then tells what went wrong (for
 // logs and tests; the screens show their own message).
@@ -54,6 +60,9 @@ public:
     const QString &Errore() const { return m_errore; }
 
 private:
+    template<typename T>
+    std::optional<T> Fallito(const FileRecord &f);
+
     QString m_percorso;
     QString m_errore;
 };

@@ -46,7 +46,11 @@ bool ScriviImmagine(const QString &percorso, const QImage &foto, const QByteArra
     const bool jpeg = formato == "jpg" || formato == "jpeg";
     if (jpeg)
         scrittore.setQuality(kQualitaJpeg);
-    if (!scrittore.write(jpeg ? SenzaTrasparenza(foto) : foto)) {
+    // A small picture sits wholly in the file's buffer, and a failure to write that buffer out
+    // would only show at commit, after the old file had been replaced: push it out and check
+    // every step first.
+    if (!scrittore.write(jpeg ? SenzaTrasparenza(foto) : foto) || !file.flush()
+        || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         return false;
     }

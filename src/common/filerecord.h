@@ -1,24 +1,88 @@
 #pragma once
 
+#include "common/filenativo.h"
+
 #include <QByteArray>
 #include <QString>
+#include <chrono>
 #include <optional>
 
-class QFile;
+// One operation on a file of fixed-size records (the worker archive, a work register): the one
+// place that opens such a file, locks it and writes it, so that several copies of the program
+// on one shared folder never lose or mix records.
+//
+// - Apri(Lettura) opens the file read-only (a read-only archive can still be browsed), creating
+//   it empty when it is missing, and holds a shared lock; Apri(Scrittura) opens it for writing
+//   and holds an exclusive lock. The lock belongs to the open file and goes with Chiudi() or the
+//   destructor, or with the process; nothing is left on disk that a crash could leave behind.
+// - A lock not granted within Attesa() fails the opening with Occupato() true. On a file system
+//   that keeps no locks at all the file is used without one, as it always could be.
+// - Aggiungi() and Riscrivi() write whole records only. Before touching the file they put the
+//   bytes they are about to cover, and the file's length, in a small journal beside it
+//   (PercorsoGiornale), synced to disk; the journal is removed once the record is on disk. A
+//   write that fails part-way is undone on the spot; a journal found by a later opening (the
+//   machine or the program stopped mid-write) is played back first, so the file is always as
+//   it was before the write or as it is after it.
+//
+// Not thread-safe; each thread uses its own FileRecord. Failures leave Errore() with the reason
+// (for logs and tests; the screens show their own message).
+class FileRecord
+{
+public:
+    enum class Uso { Lettura, Scrittura };
 
-// The steps shared by the files of fixed-size records (the worker archive and the work
-// registers). Each fills `errore` with the reason when it fails.
+    FileRecord(QString percorso, int dimensione);
+    ~FileRecord() = default;
+    FileRecord(const FileRecord &) = delete;
+    FileRecord &operator=(const FileRecord &) = delete;
 
-// Opens the file for reading and writing, creating it empty when it is missing.
-bool ApriFileRecord(QFile &f, QString &errore);
+    bool Apri(Uso uso);
+    void Chiudi();
 
-// The bytes of every whole record of `dimensione` bytes, in one read from the start; the bytes
-// of an incomplete last record are not read.
-std::optional<QByteArray> LeggiRecordInteri(QFile &f, int dimensione, QString &errore);
+    // Number of whole records; the bytes of an incomplete last record are not counted.
+    std::optional<int> NumeroRecord();
+    // `numero` records from the 1-based record `primo` into `dati` (numero × dimensione bytes).
+    bool LeggiRecord(int primo, int numero, char *dati);
+    // Every whole record, in one read.
+    std::optional<QByteArray> LeggiTutti();
 
-// Writes `dati` at `offset`, puts it on disk and closes the file, so that a record is stored
-// when the program says it is.
-bool ScriviRecord(QFile &f, qint64 offset, const QByteArray &dati, QString &errore);
+    // Needs Apri(Scrittura). Writes `record` right after the last whole record, computed under
+    // the lock, and returns its 1-based number.
+    std::optional<int> Aggiungi(const QByteArray &record);
+    // Needs Apri(Scrittura). Overwrites record n in place; a record past the last whole one is
+    // refused and nothing is written.
+    bool Riscrivi(int n, const QByteArray &record);
 
-// Flushes a file and asks the system to put it on disk. Returns false when either step fails.
-bool SalvaSuDisco(QFile &f);
+    const QString &Errore() const { return m_errore; }
+    // The opening failed because another computer or program held the lock.
+    bool Occupato() const { return m_occupato; }
+    // The open file, for readers that go through it their own way (while this object is open).
+    FileNativo::File &Nativo() { return m_file; }
+
+    static QString PercorsoGiornale(const QString &percorso);
+    // A path as the system's own calls take it.
+    static std::filesystem::path PercorsoNativo(const QString &percorso);
+
+    // How long an opening waits for its lock: a few seconds; tests shorten it.
+    static std::chrono::milliseconds Attesa();
+    static void ImpostaAttesa(std::chrono::milliseconds attesa);
+
+    // True when the last opening of any record file in this process failed because the file was
+    // in use, so that the access-error message can say so.
+    static bool UltimoErroreOccupato();
+
+private:
+    bool ApriLettura();
+    bool ApriScrittura();
+    bool Ripristina();
+    bool ScriviProtetto(qint64 offset, const QByteArray &dati);
+    bool Annulla(qint64 offset, const QByteArray &vecchi, qint64 lunghezza);
+    void Fallito(const std::string &motivo);
+
+    QString m_percorso;
+    int m_dimensione;
+    FileNativo::File m_file;
+    bool m_scrittura = false;
+    bool m_occupato = false;
+    QString m_errore;
+};

@@ -5,7 +5,6 @@
 #include "common/testo.h"
 
 #include <QDir>
-#include <QFile>
 
 using namespace Qt::StringLiterals;
 
@@ -14,10 +13,20 @@ QString RegistroLavori::Cartella()
     return Cartelle::NelProgramma(u"Archivio_Lavori"_s) + QDir::separator();
 }
 
+bool RegistroLavori::NomeAmmesso(const QString &codice)
+{
+    // Control characters (a NUL would end the name early) and what Windows forbids in a name.
+    for (const QChar c : codice) {
+        if (c.unicode() < 32 || QStringView(u"<>:\"/\\|?*").contains(c))
+            return false;
+    }
+    return true;
+}
+
 std::optional<QString> RegistroLavori::PercorsoPer(const QString &codiceFiscale, QString *errore)
 {
     const QString codice = Trim(codiceFiscale);
-    if (codice.contains(u'\\') || codice.contains(u'/') || codice.contains(u':')) {
+    if (!NomeAmmesso(codice)) {
         if (errore)
             *errore = u"il codice fiscale \"%1\" non può dare il nome a un file"_s.arg(codice);
         return std::nullopt;
@@ -35,16 +44,23 @@ RegistroLavori::RegistroLavori(QString percorso) : m_percorso(std::move(percorso
 
 bool RegistroLavori::Apri()
 {
-    QFile f(m_percorso);
-    return ApriFileRecord(f, m_errore);
+    FileRecord f(m_percorso, DimensioneVoce);
+    if (!f.Apri(FileRecord::Uso::Lettura)) {
+        m_errore = f.Errore();
+        return false;
+    }
+    return true;
 }
 
 std::optional<int> RegistroLavori::NumeroVoci()
 {
-    QFile f(m_percorso);
-    if (!ApriFileRecord(f, m_errore))
-        return std::nullopt;
-    return int(f.size() / DimensioneVoce);
+    FileRecord f(m_percorso, DimensioneVoce);
+    std::optional<int> numero;
+    if (f.Apri(FileRecord::Uso::Lettura))
+        numero = f.NumeroRecord();
+    if (!numero)
+        m_errore = f.Errore();
+    return numero;
 }
 
 std::optional<QList<RegistroLavori::Voce>> RegistroLavori::LeggiTutte()
@@ -61,31 +77,32 @@ std::optional<QList<RegistroLavori::Voce>> RegistroLavori::LeggiTutte()
 
 std::optional<QByteArray> RegistroLavori::LeggiDati()
 {
-    QFile f(m_percorso);
-    if (!ApriFileRecord(f, m_errore))
-        return std::nullopt;
-    return LeggiRecordInteri(f, DimensioneVoce, m_errore);
+    FileRecord f(m_percorso, DimensioneVoce);
+    std::optional<QByteArray> dati;
+    if (f.Apri(FileRecord::Uso::Lettura))
+        dati = f.LeggiTutti();
+    if (!dati)
+        m_errore = f.Errore();
+    return dati;
 }
 
 std::optional<int> RegistroLavori::Aggiungi(const TSchedaLavoro &scheda)
 {
-    QFile f(m_percorso);
-    if (!ApriFileRecord(f, m_errore))
-        return std::nullopt;
-    const int numero = int(f.size() / DimensioneVoce);
-    if (!ScriviRecord(f, qint64(numero) * DimensioneVoce, scheda.Codifica(), m_errore))
-        return std::nullopt;
-    return numero + 1;
+    FileRecord f(m_percorso, DimensioneVoce);
+    std::optional<int> numero;
+    if (f.Apri(FileRecord::Uso::Scrittura))
+        numero = f.Aggiungi(scheda.Codifica());
+    if (!numero)
+        m_errore = f.Errore();
+    return numero;
 }
 
 bool RegistroLavori::Riscrivi(int n, const TSchedaLavoro &scheda)
 {
-    QFile f(m_percorso);
-    if (!ApriFileRecord(f, m_errore))
-        return false;
-    if (n < 1 || n > f.size() / DimensioneVoce) {
-        m_errore = u"la voce %1 non è nel registro"_s.arg(n);
+    FileRecord f(m_percorso, DimensioneVoce);
+    if (!f.Apri(FileRecord::Uso::Scrittura) || !f.Riscrivi(n, scheda.Codifica())) {
+        m_errore = f.Errore();
         return false;
     }
-    return ScriviRecord(f, qint64(n - 1) * DimensioneVoce, scheda.Codifica(), m_errore);
+    return true;
 }

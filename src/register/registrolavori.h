@@ -11,12 +11,14 @@
 // known by its number, 1-based; entries are never deleted or moved. The number of entries is the
 // file size divided by 149; the bytes of an incomplete last entry are never read.
 //
-// Every operation opens the file for reading and writing (creating it empty when it is missing),
-// does its one piece of work and closes it again; nothing is kept open or cached. Every read or
-// write of a register file goes through this class.
+// Every operation opens the file (creating it empty when it is missing), does its one piece of
+// work and closes it again; nothing is kept open or cached. Every read or write of a register file
+// goes through this class. Reads open it read-only under a shared lock, writes under an exclusive
+// one, and a write lands whole or not at all (FileRecord), so several copies of the program may
+// share the folder and a read-only register can still be listed and summed.
 //
 // Failures come back as an empty optional or false; Errore() then tells what went wrong (for logs
-// and tests; the screens show their own message). A failure leaves what was already written.
+// and tests; the screens show their own message). A failed write leaves the file as it was.
 class RegistroLavori
 {
 public:
@@ -31,9 +33,13 @@ public:
     // The folder "Archivio_Lavori" in the program's folder, ending with the directory separator.
     static QString Cartella();
 
+    // True when a trimmed codice fiscale can name a register file on every system the folder may
+    // be shared with: no control character (code below 32) and none of < > : " / \ | ? *.
+    static bool NomeAmmesso(const QString &codice);
+
     // The full path of the register of `codiceFiscale` (trimmed, case kept). Makes sure the folder
     // exists, creating it and any missing parent. Returns nothing, and creates nothing, when the
-    // code holds "\", "/" or ":" (it names no file); returns nothing when the folder cannot be made.
+    // code cannot name a file (NomeAmmesso); returns nothing when the folder cannot be made.
     static std::optional<QString> PercorsoPer(const QString &codiceFiscale, QString *errore = nullptr);
 
     explicit RegistroLavori(QString percorso);

@@ -1,5 +1,7 @@
 #include "services/messaggi.h"
 
+#include "common/filerecord.h"
+
 #include <QApplication>
 #include <QMessageBox>
 
@@ -78,8 +80,14 @@ void Semplice(QWidget *parent, const QString &testo)
 
 QString ErroreAccessoArchivio()
 {
-    return u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-           u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
+    QString testo
+        = u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
+          u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
+    // Another copy of the program, on this or another computer, held the file for too long.
+    if (FileRecord::UltimoErroreOccupato())
+        testo
+            += u"\n\r\n\rL'archivio è in uso da un altro computer: attendere qualche istante e riprovare."_s;
+    return testo;
 }
 
 void ImpostaRegistratore(Registratore r)

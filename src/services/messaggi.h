@@ -24,7 +24,8 @@ void Informazione(QWidget *parent, const QString &testo);
 bool Conferma(QWidget *parent, const QString &testo);
 void Semplice(QWidget *parent, const QString &testo);
 
-// The access-error text shared by the card, the search and the slideshow.
+// The access-error text shared by the card, the search and the slideshow. When the last record
+// file operation failed because another computer held the file, it says so in one more line.
 QString ErroreAccessoArchivio();
 
 // Tests replace the boxes with a recorder: it gets the kind and the exact text and returns the

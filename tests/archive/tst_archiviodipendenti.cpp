@@ -203,6 +203,7 @@ private slots:
         QVERIFY(!a.AggiungiScheda(Scheda(u"X"_s)).has_value());
         QVERIFY(!a.Errore().isEmpty());
         QVERIFY(!a.RiscriviScheda(1, Scheda(u"X"_s)));
+        QVERIFY(!a.LeggiInSequenza([](const char *, int, int) {}));
         QCOMPARE(QFileInfo(intruso).size(), 0);
     }
 

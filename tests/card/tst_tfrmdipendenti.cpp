@@ -1,6 +1,8 @@
 #include "archive/archiviodipendenti.h"
 #include "card/fotoscheda.h"
 #include "card/tfrmdipendenti.h"
+#include "common/filenativo.h"
+#include "common/filerecord.h"
 #include "help/testiguida.h"
 #include "support/ambiente.h"
 
@@ -555,6 +557,34 @@ private slots:
         QCOMPARE(m_card->Posizione(), QString());
         QCOMPARE(m_card->Scheda(), prima);
         QVERIFY(!QFileInfo::exists(FotoScheda::Percorso(u"1"_s)));
+    }
+
+    void saveWhileAnotherComputerHoldsTheArchive()
+    {
+        ScriviSchedaCompleta();
+        QCOMPARE(NumeroSchede(), 0);
+        FileRecord::ImpostaAttesa(std::chrono::milliseconds(100));
+        {
+            // Another copy of the program in the middle of a save holds the archive.
+            FileNativo::File altro;
+            QVERIFY(altro.Apri(FileRecord::PercorsoNativo(Archivio()), true, false));
+            QCOMPARE(altro.Blocca(true, std::chrono::milliseconds(0)), FileNativo::EsitoBlocco::Ottenuto);
+            Clic(u"cmdSalva"_s);
+        }
+        FileRecord::ImpostaAttesa(std::chrono::milliseconds(5000));
+        QCOMPARE(m_amb->messaggi,
+            (QList<QPair<Tipo, QString>> {{Tipo::Errore,
+                kAccesso
+                    + u"\n\r\n\rL'archivio è in uso da un altro computer: attendere qualche istante e riprovare."_s}}));
+        QCOMPARE(m_card->Posizione(), QString());
+        QCOMPARE(NumeroSchede(), 0);
+
+        // Once the other save is done, saving again goes through.
+        m_amb->messaggi.clear();
+        Clic(u"cmdSalva"_s);
+        QCOMPARE(Ultimo(), qMakePair(Tipo::Informazione, kInserita));
+        QCOMPARE(m_card->Posizione(), u"1"_s);
+        QCOMPARE(Letta(1).Dipendente, u"Bianchi Anna"_s);
     }
 
     // The record is saved even when its photo cannot be written; the picture stays on the card and

@@ -113,6 +113,8 @@ private slots:
         QTest::newRow("blanks around")
             << u"  RSSMRA80A01H501U \t"_s << u"Lavori_Dipendente_CF_RSSMRA80A01H501U.pro"_s;
         QTest::newRow("case kept") << u"rssmra80a01h501u"_s << u"Lavori_Dipendente_CF_rssmra80a01h501u.pro"_s;
+        QTest::newRow("control characters around")
+            << u"\u0001RSSMRA80A01H501U\r\n"_s << u"Lavori_Dipendente_CF_RSSMRA80A01H501U.pro"_s;
     }
 
     void pathForCodiceFiscale()
@@ -138,6 +140,15 @@ private slots:
         QTest::newRow("backslash") << u"..\\RSSMRA80A01H5"_s;
         QTest::newRow("colon") << u"C:RSSMRA80A01H50"_s;
         QTest::newRow("parent folder") << u"../../x"_s;
+        // A NUL would end the name early and give two workers one register.
+        QTest::newRow("nul") << u"RSSMRA80A01"_s + QChar(0) + u"H501U"_s;
+        QTest::newRow("control") << u"RSSMRA80\u0001A01H501U"_s;
+        QTest::newRow("line feed inside") << u"RSSMRA80\nA01H501U"_s;
+        // Names Windows refuses; the folder may be shared with Windows computers.
+        for (const char16_t c : u"<>\"|?*") {
+            if (c)
+                QTest::addRow("%c", char(c)) << u"RSSMRA80A01"_s + QChar(c) + u"H501U"_s;
+        }
     }
 
     void separatorInCodiceFiscaleNamesNoFile()
@@ -273,7 +284,6 @@ private slots:
         QVERIFY(!r.NumeroVoci());
         QVERIFY(!r.Aggiungi(Voce(u"x"_s)));
         QVERIFY(!r.Riscrivi(1, Voce(u"x"_s)));
-        QTest::ignoreMessage(QtWarningMsg, "QFSFileEngine::open: No file name specified");
         QVERIFY(!RegistroLavori(QString()).Apri());
     }
 

@@ -1,0 +1,447 @@
+#include "common/filenativo.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <system_error>
+#include <thread>
+
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace FileNativo {
+
+namespace {
+
+std::atomic<int> g_guasto {0};
+std::atomic<std::int64_t> g_byteConcessi {0};
+
+// How many of `n` bytes the fault injection lets through; n when it is off.
+std::size_t Concessi(std::size_t n)
+{
+    if (g_guasto.load() == 0)
+        return n;
+    const std::int64_t resto = g_byteConcessi.load();
+    const std::size_t ammessi = resto <= 0 ? 0 : std::min<std::size_t>(n, std::size_t(resto));
+    g_byteConcessi.store(resto - std::int64_t(ammessi));
+    return ammessi;
+}
+
+[[noreturn]] void Arresta()
+{
+    std::_Exit(86);
+}
+
+#if defined(_WIN32)
+std::string TestoErrore(DWORD codice)
+{
+    char *testo = nullptr;
+    const DWORD n = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+        codice, 0, reinterpret_cast<char *>(&testo), 0, nullptr);
+    std::string s = n && testo ? std::string(testo, n) : "errore " + std::to_string(codice);
+    if (testo)
+        LocalFree(testo);
+    while (!s.empty() && (s.back() == '\n' || s.back() == '\r' || s.back() == ' '))
+        s.pop_back();
+    return s;
+}
+
+OVERLAPPED AllaPosizione(std::int64_t offset)
+{
+    OVERLAPPED ov {};
+    ov.Offset = DWORD(std::uint64_t(offset) & 0xFFFFFFFFu);
+    ov.OffsetHigh = DWORD(std::uint64_t(offset) >> 32);
+    return ov;
+}
+#endif
+
+} // namespace
+
+void ImpostaGuasto(Guasto tipo, std::int64_t byte)
+{
+    g_byteConcessi.store(byte);
+    g_guasto.store(static_cast<int>(tipo));
+}
+
+File::~File()
+{
+    Chiudi();
+}
+
+#if defined(_WIN32)
+
+void File::RegistraErrore(const char *passo)
+{
+    m_errore = std::string(passo) + ": " + TestoErrore(GetLastError());
+}
+
+bool File::Apri(const std::filesystem::path &percorso, bool scrittura, bool crea)
+{
+    Chiudi();
+    m_nonTrovato = false;
+    HANDLE h = CreateFileW(percorso.c_str(), GENERIC_READ | (scrittura ? GENERIC_WRITE : 0),
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        scrittura && crea ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD codice = GetLastError();
+        m_nonTrovato = codice == ERROR_FILE_NOT_FOUND;
+        m_errore = "apertura: " + TestoErrore(codice);
+        return false;
+    }
+    if (GetFileType(h) != FILE_TYPE_DISK) {
+        CloseHandle(h);
+        m_errore = "apertura: non è un file";
+        return false;
+    }
+    m_handle = h;
+    return true;
+}
+
+bool File::Aperto() const
+{
+    return m_handle != nullptr;
+}
+
+void File::Chiudi()
+{
+    if (!m_handle)
+        return;
+    if (m_bloccato) {
+        OVERLAPPED ov = AllaPosizione(0);
+        UnlockFileEx(m_handle, 0, MAXDWORD, MAXDWORD, &ov);
+        m_bloccato = false;
+    }
+    CloseHandle(m_handle);
+    m_handle = nullptr;
+}
+
+EsitoBlocco File::Blocca(bool esclusivo, std::chrono::milliseconds attesa)
+{
+    const auto fine = std::chrono::steady_clock::now() + attesa;
+    auto pausa = std::chrono::milliseconds(1);
+    for (;;) {
+        OVERLAPPED ov = AllaPosizione(0);
+        const DWORD modo = LOCKFILE_FAIL_IMMEDIATELY | (esclusivo ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+        if (LockFileEx(m_handle, modo, 0, MAXDWORD, MAXDWORD, &ov)) {
+            m_bloccato = true;
+            return EsitoBlocco::Ottenuto;
+        }
+        const DWORD codice = GetLastError();
+        if (codice == ERROR_NOT_SUPPORTED || codice == ERROR_INVALID_FUNCTION)
+            return EsitoBlocco::NonDisponibile;
+        if (codice != ERROR_LOCK_VIOLATION && codice != ERROR_IO_PENDING) {
+            RegistraErrore("blocco");
+            return EsitoBlocco::Errore;
+        }
+        if (std::chrono::steady_clock::now() >= fine) {
+            m_errore = "blocco: il file è in uso";
+            return EsitoBlocco::Occupato;
+        }
+        std::this_thread::sleep_for(pausa);
+        pausa = std::min(pausa * 2, std::chrono::milliseconds(16));
+    }
+}
+
+std::int64_t File::Dimensione()
+{
+    LARGE_INTEGER n;
+    if (!GetFileSizeEx(m_handle, &n)) {
+        RegistraErrore("lunghezza");
+        return -1;
+    }
+    return n.QuadPart;
+}
+
+bool File::Leggi(std::int64_t offset, void *dati, std::size_t n)
+{
+    auto *p = static_cast<char *>(dati);
+    while (n > 0) {
+        OVERLAPPED ov = AllaPosizione(offset);
+        DWORD letti = 0;
+        const DWORD chiesti = DWORD(std::min<std::size_t>(n, 1u << 30));
+        if (!ReadFile(m_handle, p, chiesti, &letti, &ov)) {
+            RegistraErrore("lettura");
+            return false;
+        }
+        if (letti == 0) {
+            m_errore = "lettura: il file è più corto del previsto";
+            return false;
+        }
+        p += letti;
+        offset += letti;
+        n -= letti;
+    }
+    return true;
+}
+
+bool File::Scrivi(std::int64_t offset, const void *dati, std::size_t n)
+{
+    const std::size_t ammessi = Concessi(n);
+    const auto *p = static_cast<const char *>(dati);
+    std::size_t resto = ammessi;
+    while (resto > 0) {
+        OVERLAPPED ov = AllaPosizione(offset);
+        DWORD scritti = 0;
+        const DWORD chiesti = DWORD(std::min<std::size_t>(resto, 1u << 30));
+        if (!WriteFile(m_handle, p, chiesti, &scritti, &ov) || scritti == 0) {
+            RegistraErrore("scrittura");
+            return false;
+        }
+        p += scritti;
+        offset += scritti;
+        resto -= scritti;
+    }
+    if (ammessi < n) {
+        if (g_guasto.load() == static_cast<int>(Guasto::Arresto))
+            Arresta();
+        // One failed write, as when a share drops for a moment: what follows (the undoing of
+        // this write) goes through.
+        ImpostaGuasto(Guasto::Nessuno, 0);
+        m_errore = "scrittura: spazio esaurito (guasto simulato)";
+        return false;
+    }
+    return true;
+}
+
+bool File::Tronca(std::int64_t lunghezza)
+{
+    FILE_END_OF_FILE_INFO fine;
+    fine.EndOfFile.QuadPart = lunghezza;
+    if (!SetFileInformationByHandle(m_handle, FileEndOfFileInfo, &fine, sizeof fine)) {
+        RegistraErrore("accorciamento");
+        return false;
+    }
+    return true;
+}
+
+bool File::Sincronizza()
+{
+    if (!FlushFileBuffers(m_handle)) {
+        RegistraErrore("salvataggio su disco");
+        return false;
+    }
+    return true;
+}
+
+bool SincronizzaCartella(const std::filesystem::path &)
+{
+    // Windows offers no flush of a folder's entries to an ordinary process; its file systems
+    // journal them.
+    return true;
+}
+
+#else
+
+void File::RegistraErrore(const char *passo)
+{
+    m_errore = std::string(passo) + ": " + std::strerror(errno);
+}
+
+bool File::Apri(const std::filesystem::path &percorso, bool scrittura, bool crea)
+{
+    Chiudi();
+    m_nonTrovato = false;
+    const int modo = (scrittura ? O_RDWR : O_RDONLY) | O_CLOEXEC | (scrittura && crea ? O_CREAT : 0);
+    int fd;
+    do
+        fd = ::open(percorso.c_str(), modo, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        m_nonTrovato = errno == ENOENT;
+        RegistraErrore("apertura");
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        m_errore = "apertura: non è un file";
+        ::close(fd);
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool File::Aperto() const
+{
+    return m_fd >= 0;
+}
+
+void File::Chiudi()
+{
+    if (m_fd < 0)
+        return;
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+EsitoBlocco File::Blocca(bool esclusivo, std::chrono::milliseconds attesa)
+{
+    const auto fine = std::chrono::steady_clock::now() + attesa;
+    auto pausa = std::chrono::milliseconds(1);
+#if defined(F_OFD_SETLK)
+    bool ofd = true;
+#endif
+    for (;;) {
+        int esito;
+#if defined(F_OFD_SETLK)
+        if (ofd) {
+            // Open file description locks: held by this open, not by the process, so a second
+            // open of the same file in this process is kept out too, and closing another
+            // descriptor of the file does not drop the lock.
+            struct flock fl
+            {
+            };
+            fl.l_type = esclusivo ? F_WRLCK : F_RDLCK;
+            fl.l_whence = SEEK_SET;
+            fl.l_start = 0;
+            fl.l_len = 0;
+            esito = ::fcntl(m_fd, F_OFD_SETLK, &fl);
+            if (esito != 0 && errno == EINVAL) {
+                // A kernel older than these locks: whole-file locks of this open instead.
+                ofd = false;
+                continue;
+            }
+        } else
+#endif
+        {
+            esito = ::flock(m_fd, (esclusivo ? LOCK_EX : LOCK_SH) | LOCK_NB);
+        }
+        if (esito == 0)
+            return EsitoBlocco::Ottenuto;
+        if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS)
+            return EsitoBlocco::NonDisponibile;
+        if (errno != EAGAIN && errno != EACCES && errno != EWOULDBLOCK && errno != EINTR) {
+            RegistraErrore("blocco");
+            return EsitoBlocco::Errore;
+        }
+        if (std::chrono::steady_clock::now() >= fine) {
+            m_errore = "blocco: il file è in uso";
+            return EsitoBlocco::Occupato;
+        }
+        std::this_thread::sleep_for(pausa);
+        pausa = std::min(pausa * 2, std::chrono::milliseconds(16));
+    }
+}
+
+std::int64_t File::Dimensione()
+{
+    struct stat info;
+    if (::fstat(m_fd, &info) != 0) {
+        RegistraErrore("lunghezza");
+        return -1;
+    }
+    return info.st_size;
+}
+
+bool File::Leggi(std::int64_t offset, void *dati, std::size_t n)
+{
+    auto *p = static_cast<char *>(dati);
+    while (n > 0) {
+        const ssize_t letti = ::pread(m_fd, p, n, off_t(offset));
+        if (letti < 0 && errno == EINTR)
+            continue;
+        if (letti < 0) {
+            RegistraErrore("lettura");
+            return false;
+        }
+        if (letti == 0) {
+            m_errore = "lettura: il file è più corto del previsto";
+            return false;
+        }
+        p += letti;
+        offset += letti;
+        n -= std::size_t(letti);
+    }
+    return true;
+}
+
+bool File::Scrivi(std::int64_t offset, const void *dati, std::size_t n)
+{
+    const std::size_t ammessi = Concessi(n);
+    const auto *p = static_cast<const char *>(dati);
+    std::size_t resto = ammessi;
+    while (resto > 0) {
+        const ssize_t scritti = ::pwrite(m_fd, p, resto, off_t(offset));
+        if (scritti < 0 && errno == EINTR)
+            continue;
+        if (scritti <= 0) {
+            RegistraErrore("scrittura");
+            return false;
+        }
+        p += scritti;
+        offset += scritti;
+        resto -= std::size_t(scritti);
+    }
+    if (ammessi < n) {
+        if (g_guasto.load() == static_cast<int>(Guasto::Arresto))
+            Arresta();
+        // One failed write, as when a share drops for a moment: what follows (the undoing of
+        // this write) goes through.
+        ImpostaGuasto(Guasto::Nessuno, 0);
+        m_errore = "scrittura: spazio esaurito (guasto simulato)";
+        return false;
+    }
+    return true;
+}
+
+bool File::Tronca(std::int64_t lunghezza)
+{
+    int esito;
+    do
+        esito = ::ftruncate(m_fd, off_t(lunghezza));
+    while (esito != 0 && errno == EINTR);
+    if (esito != 0) {
+        RegistraErrore("accorciamento");
+        return false;
+    }
+    return true;
+}
+
+bool File::Sincronizza()
+{
+    if (::fsync(m_fd) != 0) {
+        RegistraErrore("salvataggio su disco");
+        return false;
+    }
+    return true;
+}
+
+bool SincronizzaCartella(const std::filesystem::path &cartella)
+{
+    const int fd = ::open(cartella.empty() ? "." : cartella.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    if (fd < 0)
+        return false;
+    // Some network file systems cannot sync a folder; their server keeps its entries.
+    const bool fatto = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+    ::close(fd);
+    return fatto;
+}
+
+#endif
+
+bool Esiste(const std::filesystem::path &percorso)
+{
+    std::error_code e;
+    return std::filesystem::exists(percorso, e);
+}
+
+bool Rimuovi(const std::filesystem::path &percorso)
+{
+    std::error_code e;
+    std::filesystem::remove(percorso, e);
+    return !e;
+}
+
+} // namespace FileNativo
