@@ -5,6 +5,7 @@
 #include "archive/archiviodipendenti.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
+#include "export/menuesportazione.h"
 #include "search/filtriricerca.h"
 #include "search/modellorisultati.h"
 #include "search/ricercaschede.h"
@@ -65,6 +66,12 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget *parent)
     connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnTrovaClick);
     connect(m_ui->btnAnnulla, &QPushButton::clicked, this, [this] { Chiudi(QDialog::Rejected); });
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, [this] { Chiudi(QDialog::Rejected); });
+
+    // Export and copy of the list, taken from the records at the positions the lines remember.
+    MenuEsportazione::Installa(lista, [this] {
+        ArchivioDipendenti archivio;
+        return EsportazioneRicerca(m_modello->Elenco(), archivio);
+    });
 }
 
 TfrmTrovaDipendenti::~TfrmTrovaDipendenti() = default;

@@ -7,6 +7,7 @@
 #include "help/tfrmguida.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
+#include "export/menuesportazione.h"
 #include "summary/riepilogo.h"
 #include "ui_tfrmriepstraordinari.h"
 
@@ -37,6 +38,8 @@ public:
         m_righe.reset();
         endResetModel();
     }
+
+    const Riepilogo &Dati() const { return m_riepilogo; }
 
     // Every line, for the find in the list.
     const QStringList &Righe()
@@ -137,6 +140,11 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
     connect(m_ui->btnEsci, &QPushButton::clicked, this, &QWidget::close);
     connect(m_ui->imgGuida, &QToolButton::clicked, this,
         [this] { TfrmGuida::Mostra(this, TestiGuida::Riepilogo()); });
+
+    // Export and copy of the list, taken from the entries the summary selected.
+    MenuEsportazione::Installa(lista, [this] {
+        return EsportazioneRiepilogo(m_righe->Dati(), Trim(m_codiceFiscale), m_dataInizio, m_dataFine);
+    });
 }
 
 TfrmRiepStraordinari::~TfrmRiepStraordinari() = default;
