@@ -21,11 +21,15 @@ Cella Cella::DiTesto(const QString &testo)
     return c;
 }
 
-Cella Cella::DiNumero(double valore)
+Cella Cella::DiNumero(double valore, int decimali)
 {
     Cella c;
     c.tipo = Tipo::Numero;
     c.numero = valore;
+    if (decimali >= 0) {
+        c.decimali = quint8(qMin(decimali, 255));
+        return c;
+    }
     const QString scritto = ScriviDecimale(valore);
     const qsizetype virgola = scritto.indexOf(u',');
     // A value so large or small that it is written with an exponent keeps no fixed decimals.
@@ -57,9 +61,9 @@ QString Cella::Testo() const
     return QString();
 }
 
-Cella CellaData(const QString &testo)
+Cella CellaData(const QString &testo, int annoCorrente)
 {
-    const std::optional<QDate> d = LeggiData(testo);
+    const std::optional<QDate> d = LeggiData(testo, annoCorrente);
     if (d && *d >= PrimoGiornoSicuro)
         return Cella::DiData(*d);
     return Cella::DiTesto(testo);
@@ -67,7 +71,17 @@ Cella CellaData(const QString &testo)
 
 Cella CellaNumero(const QString &testo)
 {
-    if (const std::optional<double> v = LeggiDecimale(testo); v && std::isfinite(*v))
+    const std::optional<double> v = LeggiDecimale(testo);
+    if (!v || !std::isfinite(*v))
+        return Cella::DiTesto(testo);
+    // The decimals as written, read off the text: cheaper than writing the number again.
+    const qsizetype virgola = testo.indexOf(u',');
+    if (testo.contains(u'e', Qt::CaseInsensitive))
         return Cella::DiNumero(*v);
-    return Cella::DiTesto(testo);
+    if (virgola < 0)
+        return Cella::DiNumero(*v, 0);
+    qsizetype cifre = 0;
+    while (virgola + 1 + cifre < testo.size() && testo.at(virgola + 1 + cifre).isDigit())
+        ++cifre;
+    return Cella::DiNumero(*v, int(cifre));
 }

@@ -19,7 +19,8 @@ struct Cella
     QString testo;
 
     static Cella DiTesto(const QString &testo);
-    static Cella DiNumero(double valore);
+    // `decimali` < 0: taken from the value's shortest form.
+    static Cella DiNumero(double valore, int decimali = -1);
     static Cella DiData(const QDate &data);
 
     // The text as the program writes it: a date as "dd/mm/yyyy", a number with "," and at most 15
@@ -28,8 +29,10 @@ struct Cella
 };
 
 // A stored date text as a date cell when it reads as a date that a spreadsheet can hold (from
-// 1 March 1900 on); otherwise the text as stored, so that nothing is lost.
-Cella CellaData(const QString &testo);
+// 1 March 1900 on); otherwise the text as stored, so that nothing is lost. A year written with two
+// digits is placed around `annoCorrente` (asking the clock for every row would cost more than the
+// rest of the row).
+Cella CellaData(const QString &testo, int annoCorrente);
 // A stored hours text as a number cell when it reads as a decimal number; otherwise the text.
 Cella CellaNumero(const QString &testo);
 

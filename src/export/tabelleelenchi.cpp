@@ -20,10 +20,10 @@ const QStringList &IntestazioniVoci()
 constexpr int ColonnaData = 0;
 constexpr int ColonnaOre = 4;
 
-QList<Cella> RigaVoce(const TSchedaLavoro &v)
+QList<Cella> RigaVoce(const TSchedaLavoro &v, int anno)
 {
-    return {CellaData(v.Data), Cella::DiTesto(v.Attivita), Cella::DiTesto(v.Luogo), Cella::DiTesto(v.Orario),
-        CellaNumero(v.TotOre)};
+    return {CellaData(v.Data, anno), Cella::DiTesto(v.Attivita), Cella::DiTesto(v.Luogo),
+        Cella::DiTesto(v.Orario), CellaNumero(v.TotOre)};
 }
 
 // The card's fields in the order of the record, with the captions of the card; the attachments
@@ -81,8 +81,9 @@ Tabella TabellaVoci(const QList<TSchedaLavoro> &voci, const QString &foglio)
     t.foglio = foglio;
     t.intestazioni = IntestazioniVoci();
     t.righe.reserve(voci.size());
+    const int anno = QDate::currentDate().year();
     for (const TSchedaLavoro &v : voci)
-        t.righe.append(RigaVoce(v));
+        t.righe.append(RigaVoce(v, anno));
     return t;
 }
 
@@ -136,14 +137,15 @@ ElencoEsportabile EsportazioneRiepilogo(
     t.foglio = u"Riepilogo"_s;
     t.intestazioni = IntestazioniVoci();
     t.righe.reserve(r.scelte.size());
+    const int anno = QDate::currentDate().year();
     for (const qsizetype pos : r.scelte)
-        t.righe.append(RigaVoce(TSchedaLavoro::Decodifica(r.dati.constData() + pos)));
+        t.righe.append(RigaVoce(TSchedaLavoro::Decodifica(r.dati.constData() + pos), anno));
 
     using Voce = Tabella::Voce;
     t.testata = {
         {u"Codice fiscale"_s, Cella::DiTesto(codice), Voce::Formula::Nessuna, -1},
-        {u"Dal"_s, CellaData(inizio), Voce::Formula::Nessuna, -1},
-        {u"Al"_s, CellaData(fine), Voce::Formula::Nessuna, -1},
+        {u"Dal"_s, CellaData(inizio, anno), Voce::Formula::Nessuna, -1},
+        {u"Al"_s, CellaData(fine, anno), Voce::Formula::Nessuna, -1},
         {u"Numero prestazioni"_s, Cella::DiNumero(double(t.righe.size())), Voce::Formula::Conta, ColonnaData},
         // The total the screen shows, which the formula gives again on the rows.
         {u"Totale ore"_s, Cella::DiNumero(r.totale), Voce::Formula::Somma, ColonnaOre},
@@ -160,11 +162,12 @@ Tabella TabellaSchede(const QList<TSchedaDipendente> &schede)
     for (const CampoScheda &c : campi)
         t.intestazioni.append(c.intestazione);
     t.righe.reserve(schede.size());
+    const int anno = QDate::currentDate().year();
     for (const TSchedaDipendente &s : schede) {
         QList<Cella> riga;
         riga.reserve(campi.size());
         for (const CampoScheda &c : campi)
-            riga.append(c.data ? CellaData(s.*c.membro) : Cella::DiTesto(s.*c.membro));
+            riga.append(c.data ? CellaData(s.*c.membro, anno) : Cella::DiTesto(s.*c.membro));
         t.righe.append(std::move(riga));
     }
     return t;

@@ -142,8 +142,10 @@ private slots:
     {
         TfrmMenuRiepStraordinari richiesta;
         richiesta.show();
+        // A bare X server has no window manager to activate the window.
+        QVERIFY(QTest::qWaitForWindowExposed(&richiesta));
+        richiesta.activateWindow();
         QApplication::setActiveWindow(&richiesta);
-        QVERIFY(QTest::qWaitForWindowActive(&richiesta));
         auto *cliente = richiesta.findChild<QLineEdit *>(u"txtCliente"_s);
         QTest::keyClicks(cliente, CF.toLower());
         richiesta.findChild<QComboBox *>(u"txtGiornoInizio"_s)->setCurrentText(u"01"_s);
