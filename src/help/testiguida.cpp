@@ -142,7 +142,12 @@ ArgomentoGuida Dipendenti()
             u"dopo l'ultima ricomincia dalla prima. Un clic del mouse lo chiude."_s,
 
             u"La ricerca trova le schede combinando più filtri contemporaneamente, per esempio cognome, "
-            u"qualifica e città; un doppio clic su un risultato lo apre nella scheda."_s,
+            u"qualifica e città; un doppio clic su un risultato lo apre nella scheda. L'elenco dei "
+            u"lavoratori trovati, con tutti i dati delle schede, si può salvare come foglio di Excel o "
+            u"file CSV con le voci «Esporta in Excel...» ed «Esporta in CSV...» del menu che si apre con "
+            u"il tasto destro del mouse sull'elenco (oppure con il tasto Menu o con Maiusc+F10); la voce "
+            u"«Copia» copia le righe selezionate, o tutte, da incollare in un foglio di calcolo, e Ctrl+E "
+            u"esporta subito in Excel."_s,
 
             u"A ogni lavoratore si possono allegare fino a tre file, ciascuno con una descrizione, come "
             u"il contratto o un documento di identità; il pulsante Apri accanto a ogni allegato lo apre "
@@ -150,7 +155,9 @@ ArgomentoGuida Dipendenti()
 
             u"Il pulsante Prestazioni apre il registro del lavoratore di una scheda già salvata: per "
             u"ogni prestazione si annotano data, attività, luogo, orario e ore lavorate. Il riepilogo "
-            u"delle prestazioni registrate si può stampare."_s,
+            u"delle prestazioni registrate si può stampare, e con il tasto destro del mouse sull'elenco "
+            u"(o con Ctrl+E) si salva come foglio di Excel o file CSV, con le date e le ore pronte per "
+            u"essere sommate, filtrate e ordinate dal consulente del lavoro."_s,
 
             u"La scheda si può vedere in anteprima di stampa e stampare, completa di foto, con i "
             u"pulsanti Anteprima e Stampa."_s,
@@ -174,7 +181,12 @@ ArgomentoGuida Riepilogo()
             u"totale delle ore."_s,
 
             u"Con il pulsante «Stampa riepilogo» il riepilogo si stampa così come appare sullo "
-            u"schermo."_s,
+            u"schermo. Per consegnarlo al consulente del lavoro si apre con il tasto destro del mouse "
+            u"sull'elenco (oppure con il tasto Menu o con Maiusc+F10) il menu con «Esporta in Excel...», "
+            u"«Esporta in CSV...» e «Copia»; Ctrl+E esporta subito in Excel. Il foglio di Excel riporta "
+            u"anche il codice fiscale, l'intervallo, il numero delle prestazioni e il totale delle ore, "
+            u"calcolato con una formula che resta giusta anche se il foglio viene modificato; il file "
+            u"CSV si apre con un doppio clic in Excel o in LibreOffice."_s,
         })};
 }
 

@@ -4,6 +4,7 @@
 #include "common/tasti.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
+#include "export/menuesportazione.h"
 #include "print/report.h"
 #include "print/stampareport.h"
 #include "print/stampeelenco.h"
@@ -73,6 +74,10 @@ TfrmLavori_Svolti::TfrmLavori_Svolti(QWidget *parent)
     connect(m_ui->impOggi, &QToolButton::clicked, this, &TfrmLavori_Svolti::impOggiClick);
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnChiudiClick);
     connect(m_ui->cmdClose, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnChiudiClick);
+
+    // Export and copy of the list, taken from the register file as it is stored.
+    MenuEsportazione::Installa(
+        m_ui->lstRecords, [this] { return EsportazioneRegistro(m_ui->lblFile->text(), m_codiceFiscale); });
 }
 
 TfrmLavori_Svolti::~TfrmLavori_Svolti() = default;

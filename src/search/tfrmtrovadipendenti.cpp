@@ -3,6 +3,7 @@
 #include "archive/archiviodipendenti.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
+#include "export/menuesportazione.h"
 #include "print/report.h"
 #include "print/stampareport.h"
 #include "print/stampeelenco.h"
@@ -72,6 +73,12 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget *parent)
     connect(m_ui->btnStampa, &QPushButton::clicked, this, &TfrmTrovaDipendenti::btnStampaClick);
     connect(m_ui->btnAnnulla, &QPushButton::clicked, this, [this] { Chiudi(QDialog::Rejected); });
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, [this] { Chiudi(QDialog::Rejected); });
+
+    // Export and copy of the list, taken from the records at the positions the lines remember.
+    MenuEsportazione::Installa(lista, [this] {
+        ArchivioDipendenti archivio;
+        return EsportazioneRicerca(m_modello->Elenco(), archivio);
+    });
 }
 
 TfrmTrovaDipendenti::~TfrmTrovaDipendenti() = default;

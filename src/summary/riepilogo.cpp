@@ -7,6 +7,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -258,6 +259,9 @@ Riepilogo CalcolaRiepilogo(QByteArray voci, const QString &inizio, const QString
     qsizetype *scelte = r.scelte.data();
     qsizetype trovate = 0;
     double totale = 0;
+    // The rounding error of each addition, carried along (Neumaier): hours such as 0,1 added many
+    // thousand times give their exact decimal total (2000, not 1999,99999999928).
+    double resto = 0;
     for (qsizetype pos = 0; pos < fineDati; pos += Dimensione) {
         const char *voce = base + pos;
         const int giorno = date.Leggi(voce + offsetData);
@@ -278,9 +282,12 @@ Riepilogo CalcolaRiepilogo(QByteArray voci, const QString &inizio, const QString
             return r;
         }
         trovate += scelta ? 1 : 0;
-        totale += scelta ? ore : 0.0;
+        const double x = scelta ? ore : 0.0;
+        const double somma = totale + x;
+        resto += std::abs(totale) >= std::abs(x) ? (totale - somma) + x : (x - somma) + totale;
+        totale = somma;
     }
     r.scelte.resize(trovate);
-    r.totale = totale;
+    r.totale = totale + resto;
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "common/testo.h"
 #include "common/trovainlista.h"
+#include "export/menuesportazione.h"
 #include "help/testiguida.h"
 #include "help/tfrmguida.h"
 #include "print/report.h"
@@ -41,6 +42,8 @@ public:
         m_righe.reset();
         endResetModel();
     }
+
+    const Riepilogo &Dati() const { return m_riepilogo; }
 
     // Every line, for the find in the list.
     const QStringList &Righe()
@@ -143,6 +146,11 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
     connect(m_ui->btnStampa, &QPushButton::clicked, this, &TfrmRiepStraordinari::btnStampaClick);
     connect(m_ui->imgGuida, &QToolButton::clicked, this,
         [this] { TfrmGuida::Mostra(this, TestiGuida::Riepilogo()); });
+
+    // Export and copy of the list, taken from the entries the summary selected.
+    MenuEsportazione::Installa(lista, [this] {
+        return EsportazioneRiepilogo(m_righe->Dati(), Trim(m_codiceFiscale), m_dataInizio, m_dataFine);
+    });
 }
 
 TfrmRiepStraordinari::~TfrmRiepStraordinari() = default;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+struct Tabella;
+
+// An Excel workbook of one worksheet: the values above the list first (label and value, a count or
+// a total written as a formula over the list with the value it gives), then the header in bold,
+// frozen with the rows above it and with a filter, then the rows. Dates are real dates shown
+// dd/mm/yyyy; numbers are real numbers with a decimal-comma format of at least two decimals; the
+// columns are as wide as their contents, up to a limit. In a text, CR LF and CR become the line
+// feed that breaks a line in a cell, and other control characters become blanks.
+//
+// Written whole or not at all: the workbook is made in a temporary folder and then replaces the
+// file in one step. False on failure, with the reason in `errore`; nothing is then left behind.
+bool ScriviXlsx(const Tabella &tabella, const QString &percorso, QString *errore = nullptr);
