@@ -1,27 +1,144 @@
 #include "common/trovainlista.h"
 
+#include "common/cp1252.h"
 #include "common/testo.h"
 
-int TrovaInLista(const QStringList &righe, int selezionata, const QString &testo, QString &ricordato)
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define ORVALDA_SSE2 1
+#endif
+
+namespace {
+
+inline unsigned char MinuscolaAZ(unsigned char c)
 {
-    const int n = int(righe.size());
-    if (n == 0)
+    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+inline char16_t MinuscolaAZ(char16_t c)
+{
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
+
+// Whether the `m` bytes at `p` fold to the already folded `ago`.
+inline bool Uguali(const unsigned char *p, const unsigned char *ago, size_t m)
+{
+    for (size_t k = 0; k < m; ++k) {
+        if (MinuscolaAZ(p[k]) != ago[k])
+            return false;
+    }
+    return true;
+}
+
+// Whether the folded `ago` (m ≥ 1 bytes) occurs in the n bytes at `h` once they are folded.
+// The first byte of the text is looked for sixteen bytes at a time: a lower-case letter matches
+// both of its cases through one OR with 0x20, which makes no other byte equal to it.
+bool Cerca(const unsigned char *h, size_t n, const unsigned char *ago, size_t m)
+{
+    if (m > n)
+        return false;
+    const size_t ultimo = n - m; // last place where the text can start
+    const unsigned char primo = ago[0];
+    const bool lettera = primo >= 'a' && primo <= 'z';
+    size_t p = 0;
+#if defined(ORVALDA_SSE2)
+    const __m128i cercato = _mm_set1_epi8(static_cast<char>(primo));
+    const __m128i piega = _mm_set1_epi8(lettera ? 0x20 : 0);
+    for (; p + 16 <= n && p <= ultimo; p += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + p));
+        auto maschera
+            = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, piega), cercato)));
+        while (maschera != 0) {
+            const size_t q = p + size_t(std::countr_zero(maschera));
+            if (q > ultimo)
+                return false;
+            if (Uguali(h + q + 1, ago + 1, m - 1))
+                return true;
+            maschera &= maschera - 1;
+        }
+    }
+#endif
+    for (; p <= ultimo; ++p) {
+        const unsigned char c = lettera ? static_cast<unsigned char>(h[p] | 0x20) : h[p];
+        if (c == primo && Uguali(h + p + 1, ago + 1, m - 1))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+AgoTrova::AgoTrova(const QString &testo) : m_testo(MinuscoleAZ(testo))
+{
+    m_byte.reserve(size_t(m_testo.size()));
+    for (const QChar c : std::as_const(m_testo)) {
+        const char16_t u = c.unicode();
+        const char b = Cp1252::DaCodice(u, Cp1252::Mancante::Interrogativo);
+        // A surrogate or any character the code page lacks is in no stored line.
+        if (QChar::isSurrogate(u) || (b == '?' && u != u'?')) {
+            m_inCodepage = false;
+            break;
+        }
+        m_byte.push_back(b);
+    }
+}
+
+bool AgoTrova::In(QStringView riga) const
+{
+    const qsizetype m = m_testo.size();
+    if (m == 0 || riga.size() < m)
+        return false;
+    const char16_t *ago = reinterpret_cast<const char16_t *>(m_testo.constData());
+    const char16_t *h = riga.utf16();
+    for (qsizetype p = 0; p + m <= riga.size(); ++p) {
+        if (MinuscolaAZ(h[p]) != ago[0])
+            continue;
+        qsizetype k = 1;
+        while (k < m && MinuscolaAZ(h[p + k]) == ago[k])
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
+bool AgoTrova::In(const char *riga, qsizetype lunghezza) const
+{
+    if (!m_inCodepage || m_byte.empty() || lunghezza <= 0)
+        return false;
+    return Cerca(reinterpret_cast<const unsigned char *>(riga), size_t(lunghezza),
+        reinterpret_cast<const unsigned char *>(m_byte.data()), m_byte.size());
+}
+
+int TrovaInLista(int numero, int selezionata, const QString &testo, QString &ricordato,
+    const std::function<bool(const AgoTrova &ago, int riga)> &contiene)
+{
+    if (numero <= 0)
         return -1;
-    if (selezionata < 0 || selezionata >= n)
+    if (selezionata < 0 || selezionata >= numero)
         selezionata = 0;
-    const QString ago = MinuscoleAZ(testo);
-    const bool nuovo = ago != ricordato;
-    ricordato = ago;
-    if (ago.isEmpty())
+    const AgoTrova ago(testo);
+    const bool nuovo = ago.Testo() != ricordato;
+    ricordato = ago.Testo();
+    if (ago.Testo().isEmpty())
         return -1;
     const int inizio = nuovo ? 0 : selezionata;
     int i = inizio;
-    if (nuovo && MinuscoleAZ(righe.at(i)).contains(ago))
+    if (nuovo && contiene(ago, i))
         return i;
     do {
-        i = (i + 1) % n;
-        if (MinuscoleAZ(righe.at(i)).contains(ago))
+        i = (i + 1) % numero;
+        if (contiene(ago, i))
             return i;
     } while (i != inizio);
     return -1;
+}
+
+int TrovaInLista(const QStringList &righe, int selezionata, const QString &testo, QString &ricordato)
+{
+    return TrovaInLista(int(righe.size()), selezionata, testo, ricordato,
+        [&righe](const AgoTrova &ago, int i) { return ago.In(righe.at(i)); });
 }

@@ -37,6 +37,14 @@ const std::array<std::uint8_t, 256> &Ranghi()
 
 } // namespace
 
+// Where the key's characters lie in a line: the name (26) and, after "  Cel. ", the mobile
+// phone (14). What stands between them is the same in every line, so the key orders two lines as
+// their first 47 characters do.
+constexpr int LunghezzaNome = 26;
+constexpr int InizioCel = 33;
+constexpr int LunghezzaCel = 14;
+static_assert(LunghezzaNome + LunghezzaCel == 5 * 8);
+
 void ElencoRisultati::Aggiungi(const char *record, int posizione)
 {
     if (DimensioneBlocco - m_usatiNelBlocco < LunghezzaMassimaRiga) {
@@ -48,13 +56,14 @@ void ElencoRisultati::Aggiungi(const char *record, int posizione)
     m_usatiNelBlocco += lunghezza;
 
     const auto &ranghi = Ranghi();
-    std::uint64_t chiave = 0;
-    for (int i = 0; i < 8; ++i) {
-        chiave <<= 8;
-        if (i < lunghezza)
-            chiave |= ranghi[static_cast<unsigned char>(riga[i])];
+    const auto *byte = reinterpret_cast<const unsigned char *>(riga);
+    Voce v {{}, riga, lunghezza, posizione};
+    for (int i = 0; i < LunghezzaNome + LunghezzaCel; ++i) {
+        const int k = i < LunghezzaNome ? i : InizioCel + i - LunghezzaNome;
+        std::uint64_t &parola = v.chiave[size_t(i / 8)];
+        parola = (parola << 8) | (k < lunghezza ? ranghi[byte[k]] : 0);
     }
-    m_voci.push_back({chiave, riga, lunghezza, posizione});
+    m_voci.push_back(v);
 }
 
 void ElencoRisultati::Ordina()
@@ -65,7 +74,8 @@ void ElencoRisultati::Ordina()
     std::sort(m_voci.begin(), m_voci.end(), [&](const Voce &a, const Voce &b) {
         if (a.chiave != b.chiave)
             return a.chiave < b.chiave;
-        // A short line padded with rank 0 can tie with a longer one: compare from the start.
+        // The same name and phone (or a line too short for the key, padded with rank 0):
+        // compare the whole lines.
         const auto *x = reinterpret_cast<const unsigned char *>(a.testo);
         const auto *y = reinterpret_cast<const unsigned char *>(b.testo);
         const int n = std::min(a.lunghezza, b.lunghezza);

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -21,14 +22,19 @@ public:
 
     int Numero() const { return int(m_voci.size()); }
     QString Riga(int i) const;
+    // Line i as stored, in Windows-1252, one byte a character; valid while the list lives.
+    const char *Testo(int i) const { return m_voci[size_t(i)].testo; }
+    int Lunghezza(int i) const { return m_voci[size_t(i)].lunghezza; }
     int Posizione(int i) const { return m_voci[size_t(i)].posizione; }
     QStringList Righe() const;
 
 private:
     struct Voce
     {
-        // The first eight characters as sort ranks, most significant first: most comparisons end here.
-        std::uint64_t chiave;
+        // The sort ranks of the characters the order depends on first (the name and the mobile
+        // phone; the text between them is the same in every line), most significant first: two
+        // lines almost never tie on all of them, so most comparisons end here.
+        std::array<std::uint64_t, 5> chiave;
         const char *testo;
         int lunghezza;
         int posizione;

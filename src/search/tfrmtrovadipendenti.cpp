@@ -1,13 +1,13 @@
 #include "search/tfrmtrovadipendenti.h"
 
-#include "services/formati.h"
-#include "services/messaggi.h"
 #include "archive/archiviodipendenti.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
 #include "search/filtriricerca.h"
 #include "search/modellorisultati.h"
 #include "search/ricercaschede.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
 #include "ui_tfrmtrovadipendenti.h"
 
 #include <QKeyEvent>
@@ -185,8 +185,11 @@ void TfrmTrovaDipendenti::btnTrovaClick()
         selezionata = m_modello->index(0);
         lista->setCurrentIndex(selezionata);
     }
+    // Tested on the lines as stored: a press builds no text per line.
+    const ElencoRisultati &elenco = m_modello->Elenco();
     const int trovata
-        = TrovaInLista(RigheElenco(), selezionata.row(), m_ui->txtTrova->text(), m_ultimaRicerca);
+        = TrovaInLista(elenco.Numero(), selezionata.row(), m_ui->txtTrova->text(), m_ultimaRicerca,
+            [&elenco](const AgoTrova &ago, int i) { return ago.In(elenco.Testo(i), elenco.Lunghezza(i)); });
     if (trovata >= 0) {
         const QModelIndex indice = m_modello->index(trovata);
         lista->setCurrentIndex(indice);

@@ -189,6 +189,11 @@ QString Riepilogo::Riga(int i) const
     return RigaLavoro(TSchedaLavoro::Decodifica(dati.constData() + scelte.at(i)));
 }
 
+int Riepilogo::ScriviRiga(int i, char *dest) const
+{
+    return ScriviRigaLavoro(dati.constData() + scelte.at(i), dest);
+}
+
 QStringList Riepilogo::Righe() const
 {
     QStringList righe;

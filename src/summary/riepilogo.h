@@ -40,6 +40,9 @@ struct Riepilogo
     int Trovate() const { return int(scelte.size()); }
     // The entry line of the i-th selected entry (0-based).
     QString Riga(int i) const;
+    // The same line in Windows-1252 at `dest` (room for LunghezzaMassimaRigaLavoro bytes); returns
+    // its length. Builds no text.
+    int ScriviRiga(int i, char *dest) const;
     // Every entry line, in file order.
     QStringList Righe() const;
     // The total as the screen shows it ("12", "9,5"); "0" when the computation did not complete.

@@ -1,12 +1,13 @@
 #include "summary/tfrmriepstraordinari.h"
 
+#include "common/testo.h"
+#include "common/trovainlista.h"
+#include "help/testiguida.h"
+#include "help/tfrmguida.h"
+#include "register/tschedalavoro.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/sfondo.h"
-#include "help/testiguida.h"
-#include "help/tfrmguida.h"
-#include "common/testo.h"
-#include "common/trovainlista.h"
 #include "summary/riepilogo.h"
 #include "ui_tfrmriepstraordinari.h"
 
@@ -16,12 +17,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
-#include <optional>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
-// The entry lines of a summary in a fixed-pitch font, black. A line is built when the list shows
-// it, or when the find first needs them all.
+// The entry lines of a summary in a fixed-pitch font, black. A line is built only when the list
+// shows it.
 class ModelloRiepilogo : public QAbstractListModel
 {
 public:
@@ -34,17 +35,10 @@ public:
     {
         beginResetModel();
         m_riepilogo = std::move(r);
-        m_righe.reset();
         endResetModel();
     }
 
-    // Every line, for the find in the list.
-    const QStringList &Righe()
-    {
-        if (!m_righe)
-            m_righe = m_riepilogo.Righe();
-        return *m_righe;
-    }
+    const Riepilogo &Dati() const { return m_riepilogo; }
 
     // Views ask for the index of many rows at a time: answer without the general checks of the
     // base class.
@@ -67,7 +61,7 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return m_righe ? m_righe->at(index.row()) : m_riepilogo.Riga(index.row());
+            return m_riepilogo.Riga(index.row());
         case Qt::FontRole:
             return m_carattere;
         case Qt::ForegroundRole:
@@ -80,7 +74,6 @@ public:
 private:
     QFont m_carattere;
     Riepilogo m_riepilogo;
-    std::optional<QStringList> m_righe;
 };
 
 namespace {
@@ -206,8 +199,8 @@ void TfrmRiepStraordinari::Seleziona(int riga)
 
 void TfrmRiepStraordinari::btnTrovaClick()
 {
-    const QStringList &righe = m_righe->Righe();
-    if (righe.isEmpty()) {
+    const Riepilogo &r = m_righe->Dati();
+    if (r.Trovate() == 0) {
         Messaggi::Semplice(this, u"Ricerca non applicabile: la lista non contiene nessuna voce."_s);
         return;
     }
@@ -216,7 +209,11 @@ void TfrmRiepStraordinari::btnTrovaClick()
         selezionata = 0;
         Seleziona(0);
     }
-    const int trovata = TrovaInLista(righe, selezionata, m_ui->txtTrova->text(), Ricordato());
+    // Each line is written into one reused buffer and tested as bytes: a press builds no text.
+    std::array<char, LunghezzaMassimaRigaLavoro> riga {};
+    const int trovata = TrovaInLista(r.Trovate(), selezionata, m_ui->txtTrova->text(), Ricordato(),
+        [&r, &riga](
+            const AgoTrova &ago, int i) { return ago.In(riga.data(), r.ScriviRiga(i, riga.data())); });
     if (trovata >= 0)
         Seleziona(trovata);
 }

@@ -280,6 +280,40 @@ private slots:
         QCOMPARE(righe.last().left(3), u"€ur"_s);
     }
 
+    // Many lines that share their first characters, their name or their whole name and phone,
+    // so that the order is decided anywhere along the line: the list order is the case-blind
+    // order of the whole lines, equal lines in archive order.
+    void listOrderDecidedAnywhereAlongTheLine()
+    {
+        const QStringList nomi = {u"Rossi Mario"_s, u"ROSSI MARIO"_s, u"Rossi Maria"_s, u"Rossi"_s,
+            u"Rossi Mario Giuseppe Anton"_s, u"Rossi Mario Giuseppe Antonio"_s, u"rossini"_s, u"Àrossi"_s,
+            u"àrossi"_s, u""_s, u"Ross\u00ec"_s};
+        const QStringList cel = {u""_s, u"333 1234567"_s, u"333 1234568"_s, u"333"_s};
+        const QStringList qual = {u"Cuoco"_s, u"cuoco"_s, u"Cuoca"_s};
+        const QStringList disp = {u""_s, u"Sempre"_s, u"sempre "_s, QString(120, u'z')};
+        ElencoRisultati elenco;
+        QList<QPair<QString, int>> attese;
+        int posizione = 0;
+        for (int i = 0; i < 600; ++i) {
+            // A fixed walk through the combinations, with repeats.
+            const int k = (i * 7919) % 997;
+            const TSchedaDipendente s = Lavoratore(nomi.at(k % nomi.size()), cel.at((k / 11) % cel.size()),
+                qual.at((k / 44) % qual.size()), u"Sala"_s, disp.at((k / 132) % disp.size()));
+            ++posizione;
+            elenco.Aggiungi(s.Codifica().constData(), posizione);
+            attese.append({RigaRisultato(s), posizione});
+        }
+        elenco.Ordina();
+        std::stable_sort(attese.begin(), attese.end(),
+            [](const auto &a, const auto &b) { return ConfrontaRighe(a.first, b.first) < 0; });
+        QCOMPARE(elenco.Numero(), attese.size());
+        for (int i = 0; i < elenco.Numero(); ++i) {
+            QCOMPARE(elenco.Riga(i), attese.at(i).first);
+            QCOMPARE(elenco.Posizione(i), attese.at(i).second);
+            QCOMPARE(Cp1252::Decodifica(elenco.Testo(i), elenco.Lunghezza(i)), attese.at(i).first);
+        }
+    }
+
     void searchReadsTheArchive()
     {
         QTemporaryDir dir;
