@@ -3,6 +3,9 @@
 #include "common/testo.h"
 
 #include <QLocale>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
 
 std::optional<double> LeggiDecimale(const QString &testo)
 {
@@ -53,7 +56,24 @@ QString ScriviDecimale(double valore)
 {
     if (valore == 0)
         return QStringLiteral("0");
-    QString s = QString::number(valore, 'g', 15);
-    s.replace(u'.', u',');
-    return s;
+    if (!std::isfinite(valore))
+        return QString::number(valore);
+    // The 15 significant digits and the exponent, written out in full: an exponent is no way to
+    // show hours ("1e+15", "1e-05").
+    const QString e = QString::number(std::fabs(valore), 'e', 14); // d.ddddddddddddddde±x
+    const qsizetype posE = e.indexOf(u'e');
+    QString cifre = e.left(posE);
+    cifre.remove(u'.');
+    while (cifre.size() > 1 && cifre.endsWith(u'0'))
+        cifre.chop(1);
+    const int esponente = e.mid(posE + 1).toInt();
+    QString s;
+    if (esponente < 0) {
+        s = u"0,"_s + QString(-esponente - 1, u'0') + cifre;
+    } else if (esponente + 1 >= cifre.size()) {
+        s = cifre + QString(esponente + 1 - cifre.size(), u'0');
+    } else {
+        s = cifre.left(esponente + 1) + u',' + cifre.mid(esponente + 1);
+    }
+    return valore < 0 ? u'-' + s : s;
 }

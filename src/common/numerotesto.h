@@ -10,5 +10,5 @@
 std::optional<double> LeggiDecimale(const QString &testo);
 
 // Shortest form with at most 15 significant digits; a whole number has no decimals
-// (12, 9,5, 0,1).
+// (12, 9,5, 0,1), and never with an exponent (1000000000000000, 0,00001).
 QString ScriviDecimale(double valore);

@@ -269,6 +269,9 @@ Riepilogo CalcolaRiepilogo(QByteArray voci, const QString &inizio, const QString
         double ore = 0;
         const bool oreLette = OreVoce(voce + offsetOre, ore);
         const bool scelta = giorno >= primo && giorno <= ultimo;
+        // Stored before the check below, so that an entry that stops the computation after being
+        // selected keeps its own line as the last one.
+        scelte[trovate] = pos;
         if (giorno < 0 || (scelta && !oreLette)) [[unlikely]] {
             // The entry's own line stays when only its hours could not be read.
             r.scelte.resize(trovate + (scelta ? 1 : 0));
@@ -279,7 +282,6 @@ Riepilogo CalcolaRiepilogo(QByteArray voci, const QString &inizio, const QString
             r.oreVoce = CampoCorto::Leggi(voce + offsetOre, CampoOre.capacita);
             return r;
         }
-        scelte[trovate] = pos;
         trovate += scelta ? 1 : 0;
         totale += scelta ? ore : 0.0;
     }

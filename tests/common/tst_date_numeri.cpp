@@ -105,6 +105,14 @@ private slots:
         QTest::newRow("tenth sum") << (0.1 + 0.2) << u"0,3"_s;
         QTest::newRow("large") << 123456.0 << u"123456"_s;
         QTest::newRow("negative") << -1.25 << u"-1,25"_s;
+        QTest::newRow("ten to the fifteenth") << 1e15 << u"1000000000000000"_s;
+        QTest::newRow("large, rounded to 15 digits") << 1234567890123456789.0 << u"1234567890123460000"_s;
+        QTest::newRow("large negative") << -2.5e16 << u"-25000000000000000"_s;
+        QTest::newRow("small") << 0.00001 << u"0,00001"_s;
+        QTest::newRow("small, 15 digits") << 1.23456789012345e-7 << u"0,000000123456789012345"_s;
+        QTest::newRow("small negative") << -0.0000625 << u"-0,0000625"_s;
+        QTest::newRow("just below one ten-thousandth") << 0.0000999 << u"0,0000999"_s;
+        QTest::newRow("rounds up to a whole") << 9.9999999999999999 << u"10"_s;
     }
 
     void writeDecimal()

@@ -216,7 +216,7 @@ private slots:
     {
         QTest::addColumn<QList<TSchedaLavoro>>("voci");
         QTest::addColumn<int>("numero");
-        QTest::addColumn<int>("righe");
+        QTest::addColumn<QList<int>>("listate"); // indexes into voci of the lines left listed
         QTest::addColumn<QString>("avviso");
 
         const QString seguito
@@ -225,28 +225,42 @@ private slots:
         QTest::newRow("date that does not exist")
             << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, u"3"_s),
                    Voce(u"31/02/2025"_s, u"4"_s, u"Pulizie"_s), Voce(u"06/03/2025"_s, u"5"_s)}
-            << 2 << 1
+            << 2 << QList<int> {0}
             << u"Attenzione: la prestazione n. 2 del registro non può essere letta (data \"31/02/2025\", "
                u"attività \"Pulizie\", totale ore \"4\")."_s
                 + seguito;
         QTest::newRow("empty date, even outside the interval")
             << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, u"3"_s), Voce(u"20/03/2025"_s, u"2"_s),
                    Voce(QString(), u"4"_s, u"Carico"_s)}
-            << 3 << 2
+            << 3 << QList<int> {0, 1}
             << u"Attenzione: la prestazione n. 3 del registro non può essere letta (data \"\", "
                u"attività \"Carico\", totale ore \"4\")."_s
                 + seguito;
         QTest::newRow("hours that are not a number: its line stays")
             << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, u"3"_s),
                    Voce(u"07/03/2025"_s, u"4.5"_s, u"Scarico"_s), Voce(u"08/03/2025"_s, u"5"_s)}
-            << 2 << 2
+            << 2 << QList<int> {0, 1}
             << u"Attenzione: la prestazione n. 2 del registro non può essere letta (data \"07/03/2025\", "
                u"attività \"Scarico\", totale ore \"4.5\")."_s
                 + seguito;
         QTest::newRow("empty hours")
-            << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, QString(), u"Inventario"_s)} << 1 << 1
+            << QList<TSchedaLavoro> {Voce(u"05/03/2025"_s, QString(), u"Inventario"_s)} << 1 << QList<int> {0}
             << u"Attenzione: la prestazione n. 1 del registro non può essere letta (data \"05/03/2025\", "
                u"attività \"Inventario\", totale ore \"\")."_s
+                + seguito;
+        QTest::newRow("bad hours after an entry outside the interval")
+            << QList<TSchedaLavoro> {Voce(u"01/03/2025"_s, u"4"_s), Voce(u"15/02/2025"_s, u"2"_s),
+                   Voce(u"10/03/2025"_s, u"x"_s, u"Trasloco"_s)}
+            << 3 << QList<int> {0, 2}
+            << u"Attenzione: la prestazione n. 3 del registro non può essere letta (data \"10/03/2025\", "
+               u"attività \"Trasloco\", totale ore \"x\")."_s
+                + seguito;
+        QTest::newRow("bad hours right after a listed entry")
+            << QList<TSchedaLavoro> {Voce(u"01/03/2025"_s, u"4"_s),
+                   Voce(u"10/03/2025"_s, u"x"_s, u"Trasloco"_s)}
+            << 2 << QList<int> {0, 1}
+            << u"Attenzione: la prestazione n. 2 del registro non può essere letta (data \"10/03/2025\", "
+               u"attività \"Trasloco\", totale ore \"x\")."_s
                 + seguito;
     }
 
@@ -254,15 +268,17 @@ private slots:
     {
         QFETCH(QList<TSchedaLavoro>, voci);
         QFETCH(int, numero);
-        QFETCH(int, righe);
+        QFETCH(QList<int>, listate);
         QFETCH(QString, avviso);
 
         Registra(voci);
         const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         QCOMPARE(r.esito, Riepilogo::Esito::VoceIlleggibile);
         QCOMPARE(r.numeroVoce, numero);
-        QCOMPARE(r.Trovate(), righe);
-        QCOMPARE(r.Righe().constFirst(), RigaLavoro(voci.constFirst()));
+        QStringList attese;
+        for (int i : listate)
+            attese.append(RigaLavoro(voci.at(i)));
+        QCOMPARE(r.Righe(), attese);
         QCOMPARE(r.TotaleTesto(), u"0"_s);
         QCOMPARE(r.AvvisoVoce(), avviso);
     }
