@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +66,37 @@ std::optional<QByteArray> RegistroLavori::LeggiDati()
     if (!ApriFileRecord(f, m_errore))
         return std::nullopt;
     return LeggiRecordInteri(f, DimensioneVoce, m_errore);
+}
+
+bool RegistroLavori::LeggiInSequenza(const Blocco &blocco)
+{
+    // Some 64 kB at a time: few system calls, and the bytes are still in the cache when they are
+    // looked at.
+    constexpr int VociPerBlocco = 440;
+    QFile f(m_percorso);
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Unbuffered)) {
+        m_errore = f.errorString();
+        return false;
+    }
+    const int numero = int(f.size() / DimensioneVoce);
+    QByteArray buffer(qsizetype(VociPerBlocco) * DimensioneVoce, Qt::Uninitialized);
+    for (int lette = 0; lette < numero;) {
+        const int n = std::min(VociPerBlocco, numero - lette);
+        const qint64 attesi = qint64(n) * DimensioneVoce;
+        qint64 presi = 0;
+        while (presi < attesi) {
+            const qint64 r = f.read(buffer.data() + presi, attesi - presi);
+            if (r <= 0) {
+                m_errore = r < 0 ? f.errorString() : u"registro accorciato durante la lettura"_s;
+                return false;
+            }
+            presi += r;
+        }
+        if (!blocco(buffer.constData(), n, lette + 1))
+            return true;
+        lette += n;
+    }
+    return true;
 }
 
 std::optional<int> RegistroLavori::Aggiungi(const TSchedaLavoro &scheda)
