@@ -113,8 +113,8 @@ bool AgoTrova::In(const char *riga, qsizetype lunghezza) const
         reinterpret_cast<const unsigned char *>(m_byte.data()), m_byte.size());
 }
 
-int TrovaInLista(int numero, int selezionata, const QString &testo, QString &ricordato,
-    const std::function<bool(const AgoTrova &ago, int riga)> &contiene)
+int TrovaNelGiro(int numero, int selezionata, const QString &testo, QString &ricordato,
+    const std::function<int(const AgoTrova &ago, int primo)> &giro)
 {
     if (numero <= 0)
         return -1;
@@ -125,16 +125,22 @@ int TrovaInLista(int numero, int selezionata, const QString &testo, QString &ric
     ricordato = ago.Testo();
     if (ago.Testo().isEmpty())
         return -1;
-    const int inizio = nuovo ? 0 : selezionata;
-    int i = inizio;
-    if (nuovo && contiene(ago, i))
-        return i;
-    do {
-        i = (i + 1) % numero;
-        if (contiene(ago, i))
-            return i;
-    } while (i != inizio);
-    return -1;
+    // A new text tests the first line first; the same text again starts after the selected line
+    // and tests it last.
+    return giro(ago, nuovo ? 0 : (selezionata + 1) % numero);
+}
+
+int TrovaInLista(int numero, int selezionata, const QString &testo, QString &ricordato,
+    const std::function<bool(const AgoTrova &ago, int riga)> &contiene)
+{
+    return TrovaNelGiro(numero, selezionata, testo, ricordato, [&](const AgoTrova &ago, int primo) {
+        for (int d = 0; d < numero; ++d) {
+            const int i = (primo + d) % numero;
+            if (contiene(ago, i))
+                return i;
+        }
+        return -1;
+    });
 }
 
 int TrovaInLista(const QStringList &righe, int selezionata, const QString &testo, QString &ricordato)

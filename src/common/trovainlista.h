@@ -42,5 +42,10 @@ private:
 int TrovaInLista(int numero, int selezionata, const QString &testo, QString &ricordato,
     const std::function<bool(const AgoTrova &ago, int riga)> &contiene);
 
+// The same, for a list that goes through its own lines: `giro(ago, primo)` returns the first line
+// holding the text in the order primo, primo + 1, ..., the last, the first, ..., primo - 1, or -1.
+int TrovaNelGiro(int numero, int selezionata, const QString &testo, QString &ricordato,
+    const std::function<int(const AgoTrova &ago, int primo)> &giro);
+
 // The same over lines held as texts.
 int TrovaInLista(const QStringList &righe, int selezionata, const QString &testo, QString &ricordato);

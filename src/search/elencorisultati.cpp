@@ -47,17 +47,21 @@ static_assert(LunghezzaNome + LunghezzaCel == 5 * 8);
 
 void ElencoRisultati::Aggiungi(const char *record, int posizione)
 {
-    if (DimensioneBlocco - m_usatiNelBlocco < LunghezzaMassimaRiga) {
-        m_blocchi.push_back(std::make_unique_for_overwrite<char[]>(DimensioneBlocco));
+    static_assert(LunghezzaMassimaRiga <= 255);
+    if (DimensioneBlocco - m_usatiNelBlocco < 1 + LunghezzaMassimaRiga) {
+        m_blocchi.emplace_back(static_cast<char *>(MemoriaGrande::Prendi(DimensioneBlocco)));
+        m_riempiti.push_back(0);
         m_usatiNelBlocco = 0;
     }
-    char *riga = m_blocchi.back().get() + m_usatiNelBlocco;
+    char *riga = m_blocchi.back().get() + m_usatiNelBlocco + 1;
     const int lunghezza = ScriviRigaRisultato(record, riga);
-    m_usatiNelBlocco += lunghezza;
+    riga[-1] = char(lunghezza);
+    m_usatiNelBlocco += 1 + lunghezza;
+    m_riempiti.back() = m_usatiNelBlocco;
 
     const auto &ranghi = Ranghi();
     const auto *byte = reinterpret_cast<const unsigned char *>(riga);
-    Voce v {{}, riga, lunghezza, posizione};
+    Voce v {{}, riga, lunghezza, posizione, Numero()};
     for (int i = 0; i < LunghezzaNome + LunghezzaCel; ++i) {
         const int k = i < LunghezzaNome ? i : InizioCel + i - LunghezzaNome;
         std::uint64_t &parola = v.chiave[size_t(i / 8)];
@@ -87,6 +91,37 @@ void ElencoRisultati::Ordina()
             return a.lunghezza < b.lunghezza;
         return a.posizione < b.posizione;
     });
+    m_inLista.resize(m_voci.size());
+    for (int i = 0; i < Numero(); ++i)
+        m_inLista[size_t(m_voci[size_t(i)].ordine)] = i;
+}
+
+int ElencoRisultati::PrimaCheContiene(const AgoTrova &ago, int primo) const
+{
+    const int n = Numero();
+    int trovata = -1;
+    int distanza = n; // how far after `primo`, in list order, the best line found so far lies
+    int aggiunta = 0;
+    for (size_t b = 0; b < m_blocchi.size(); ++b) {
+        const char *p = m_blocchi[b].get();
+        const char *fine = p + m_riempiti[b];
+        while (p < fine) {
+            const int lunghezza = static_cast<unsigned char>(*p);
+            if (ago.In(p + 1, lunghezza)) {
+                const int i = m_inLista.empty() ? aggiunta : m_inLista[size_t(aggiunta)];
+                const int d = (i - primo + n) % n;
+                if (d < distanza) {
+                    distanza = d;
+                    trovata = i;
+                    if (d == 0)
+                        return i;
+                }
+            }
+            p += 1 + lunghezza;
+            ++aggiunta;
+        }
+    }
+    return trovata;
 }
 
 QString ElencoRisultati::Riga(int i) const

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "common/memoriagrande.h"
+#include "common/trovainlista.h"
+
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -26,6 +29,10 @@ public:
     const char *Testo(int i) const { return m_voci[size_t(i)].testo; }
     int Lunghezza(int i) const { return m_voci[size_t(i)].lunghezza; }
     int Posizione(int i) const { return m_voci[size_t(i)].posizione; }
+    // The first line holding `ago` in list order from `primo` round to `primo` - 1, or -1 (the
+    // round of TrovaNelGiro). The lines are gone through as they lie in memory, not in list
+    // order, so that a large list is read straight through.
+    int PrimaCheContiene(const AgoTrova &ago, int primo) const;
     QStringList Righe() const;
 
 private:
@@ -38,11 +45,21 @@ private:
         const char *testo;
         int lunghezza;
         int posizione;
+        int ordine; // the order in which the line was added
+    };
+
+    struct Libera
+    {
+        void operator()(char *p) const noexcept { MemoriaGrande::Rendi(p, DimensioneBlocco); }
     };
 
     // Lines are written into blocks that never move, so growing the list copies no text.
-    static constexpr int DimensioneBlocco = 1 << 20;
-    std::vector<std::unique_ptr<char[]>> m_blocchi;
+    static constexpr int DimensioneBlocco = 2 << 20;
+    std::vector<std::unique_ptr<char[], Libera>> m_blocchi;
     int m_usatiNelBlocco = DimensioneBlocco;
-    std::vector<Voce> m_voci;
+    // The bytes written in each block: every line is stored after a byte that holds its length.
+    std::vector<int> m_riempiti;
+    std::vector<Voce, MemoriaGrande::Allocatore<Voce>> m_voci;
+    // For each line in the order it was added, its place in the list (empty until sorted).
+    std::vector<int, MemoriaGrande::Allocatore<int>> m_inLista;
 };

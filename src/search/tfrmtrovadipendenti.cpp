@@ -188,8 +188,8 @@ void TfrmTrovaDipendenti::btnTrovaClick()
     // Tested on the lines as stored: a press builds no text per line.
     const ElencoRisultati &elenco = m_modello->Elenco();
     const int trovata
-        = TrovaInLista(elenco.Numero(), selezionata.row(), m_ui->txtTrova->text(), m_ultimaRicerca,
-            [&elenco](const AgoTrova &ago, int i) { return ago.In(elenco.Testo(i), elenco.Lunghezza(i)); });
+        = TrovaNelGiro(elenco.Numero(), selezionata.row(), m_ui->txtTrova->text(), m_ultimaRicerca,
+            [&elenco](const AgoTrova &ago, int primo) { return elenco.PrimaCheContiene(ago, primo); });
     if (trovata >= 0) {
         const QModelIndex indice = m_modello->index(trovata);
         lista->setCurrentIndex(indice);

@@ -97,7 +97,7 @@ private slots:
         QCOMPARE(chieste, (QList<int> {3, 0, 1, 2}));
         chieste.clear();
         QCOMPARE(TrovaInLista(4, 2, u"y"_s, ricordato, contiene), -1);
-        QCOMPARE(chieste, (QList<int> {0, 1, 2, 3, 0}));
+        QCOMPARE(chieste, (QList<int> {0, 1, 2, 3}));
         QCOMPARE(ricordato, u"y"_s);
     }
 };

@@ -312,6 +312,22 @@ private slots:
             QCOMPARE(elenco.Posizione(i), attese.at(i).second);
             QCOMPARE(Cp1252::Decodifica(elenco.Testo(i), elenco.Lunghezza(i)), attese.at(i).first);
         }
+
+        // The find goes through the lines as they lie in memory, yet answers in list order: the
+        // first line after `primo`, round the list.
+        for (const QString &testo :
+            {u"MARIA"_s, u"1234568"_s, u"sempre "_s, u"àross"_s, u"zzzz"_s, u"cuoca"_s}) {
+            const AgoTrova ago(testo);
+            for (int primo : {0, 1, 17, 299, 598, 599}) {
+                int atteso = -1;
+                for (int d = 0; d < elenco.Numero() && atteso < 0; ++d) {
+                    const int i = (primo + d) % elenco.Numero();
+                    if (ago.In(attese.at(i).first))
+                        atteso = i;
+                }
+                QCOMPARE(elenco.PrimaCheContiene(ago, primo), atteso);
+            }
+        }
     }
 
     void searchReadsTheArchive()
