@@ -186,12 +186,12 @@ bool OreVoce(const char *campo, double &ore)
 
 QString Riepilogo::Riga(int i) const
 {
-    return RigaLavoro(TSchedaLavoro::Decodifica(dati.constData() + qsizetype(i) * Dimensione));
+    return RigaLavoro(TSchedaLavoro::Decodifica(dati.data() + qsizetype(i) * Dimensione));
 }
 
 int Riepilogo::ScriviRiga(int i, char *dest) const
 {
-    return ScriviRigaLavoro(dati.constData() + qsizetype(i) * Dimensione, dest);
+    return ScriviRigaLavoro(dati.data() + qsizetype(i) * Dimensione, dest);
 }
 
 QStringList Riepilogo::Righe() const
@@ -240,7 +240,7 @@ public:
             const bool oreLette = OreVoce(voce + CampoOre.offset, ore);
             const bool scelta = giorno >= m_primo && giorno <= m_ultimo;
             if (scelta)
-                m_r.dati.append(voce, Dimensione);
+                m_r.dati.insert(m_r.dati.end(), voce, voce + Dimensione);
             if (giorno < 0 || (scelta && !oreLette)) [[unlikely]] {
                 // The entry's own line stays, the last one, when only its hours could not be read.
                 m_r.esito = Riepilogo::Esito::VoceIlleggibile;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "common/memoriagrande.h"
 #include "register/tschedalavoro.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // One hours summary: the entries of a worker's register whose date falls in an interval of days.
 //
@@ -35,7 +37,7 @@ struct Riepilogo
     QString oreVoce;
 
     // The selected entries as stored (TSchedaLavoro::Dimensione bytes each), in file order.
-    QByteArray dati;
+    std::vector<char, MemoriaGrande::Allocatore<char>> dati;
 
     int Trovate() const { return int(dati.size() / TSchedaLavoro::Dimensione); }
     // The entry line of the i-th selected entry (0-based).
