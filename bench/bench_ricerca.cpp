@@ -466,11 +466,13 @@ int main(int argc, char **argv)
     g.Aggiungi("due_filtri", [&] { return CercaSenzaSchermo(due, righeDue); });
     g.Aggiungi("tutte", [&] { return CercaSenzaSchermo(nessuno, righeTutte); });
     g.Aggiungi("due_filtri_schermo", [] { return CercaSulloSchermo(true); });
-    g.Aggiungi("tutte_schermo", [&] {
+    g.Aggiungi("tutte_schermo", [&] { return CercaSulloSchermo(false, &listaIntera); });
+    g.Aggiungi("trova", [&] {
+        const double ms = PremiTrova(*listaIntera, crescitaTrovaKb);
+        // The next round's cases start without a list of every card held in memory.
         listaIntera.reset();
-        return CercaSulloSchermo(false, &listaIntera);
+        return ms;
     });
-    g.Aggiungi("trova", [&] { return PremiTrova(*listaIntera, crescitaTrovaKb); });
     if (conSqlite)
         g.Aggiungi("sqlite_due_filtri", [&] { return RicercaSqlite(righeSql); });
     g.Esegui(giri);

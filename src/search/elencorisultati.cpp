@@ -75,7 +75,7 @@ void ElencoRisultati::Ordina()
     // The position is the last key: lines that compare equal stay in archive order, without the
     // extra memory of a stable sort.
     const auto &ranghi = Ranghi();
-    std::sort(m_voci.begin(), m_voci.end(), [&](const Voce &a, const Voce &b) {
+    const auto prima = [&](const Voce &a, const Voce &b) {
         if (a.chiave != b.chiave)
             return a.chiave < b.chiave;
         // The same name and phone (or a line too short for the key, padded with rank 0):
@@ -90,7 +90,28 @@ void ElencoRisultati::Ordina()
         if (a.lunghezza != b.lunghezza)
             return a.lunghezza < b.lunghezza;
         return a.posizione < b.posizione;
-    });
+    };
+
+    // First one counting pass on the first two characters, which puts every line in its group in
+    // one move; then each group, small enough to stay in the processor's cache, is sorted alone.
+    constexpr int Gruppi = 1 << 16;
+    const auto gruppo = [](const Voce &v) { return size_t(v.chiave[0] >> 48); };
+    std::vector<size_t> inizio(Gruppi + 1, 0);
+    for (const Voce &v : m_voci)
+        ++inizio[gruppo(v) + 1];
+    for (size_t g = 1; g <= Gruppi; ++g)
+        inizio[g] += inizio[g - 1];
+    std::vector<size_t> posto(inizio.begin(), inizio.end() - 1);
+    std::vector<Voce, MemoriaGrande::Allocatore<Voce>> ordinate(m_voci.size());
+    for (const Voce &v : m_voci)
+        ordinate[posto[gruppo(v)]++] = v;
+    m_voci.swap(ordinate);
+    decltype(ordinate)().swap(ordinate); // the old order is not needed any more
+    for (size_t g = 0; g < Gruppi; ++g) {
+        if (inizio[g + 1] - inizio[g] > 1)
+            std::sort(
+                m_voci.begin() + qsizetype(inizio[g]), m_voci.begin() + qsizetype(inizio[g + 1]), prima);
+    }
     m_inLista.resize(m_voci.size());
     for (int i = 0; i < Numero(); ++i)
         m_inLista[size_t(m_voci[size_t(i)].ordine)] = i;
