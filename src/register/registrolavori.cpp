@@ -92,7 +92,7 @@ bool RegistroLavori::LeggiInSequenza(const Blocco &blocco)
             }
             presi += r;
         }
-        if (!blocco(buffer.constData(), n, lette + 1))
+        if (!blocco(buffer.constData(), n, lette + 1, numero))
             return true;
         lette += n;
     }

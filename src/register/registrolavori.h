@@ -56,9 +56,10 @@ public:
 
     // Every whole entry in file order, in one sequential pass through a small buffer that is
     // reused (one open, one pass, one close): `blocco` gets `numero` consecutive entries, the
-    // first being entry `prima`; the pointer is valid only during the call. `blocco` returns false
-    // to end the pass there. False when the register cannot be created, opened or read.
-    using Blocco = std::function<bool(const char *voci, int numero, int prima)>;
+    // first being entry `prima`, of the `totale` whole entries of the file; the pointer is valid
+    // only during the call. `blocco` returns false to end the pass there. False when the register
+    // cannot be created, opened or read.
+    using Blocco = std::function<bool(const char *voci, int numero, int prima, int totale)>;
     bool LeggiInSequenza(const Blocco &blocco);
 
     // Writes the entry after the last whole one, on disk before returning; returns its number

@@ -236,9 +236,10 @@ public:
         for (int k = 0; k < numero; ++k) {
             const char *voce = voci + qsizetype(k) * Dimensione;
             const int giorno = m_date.Leggi(voce + CampoData.offset);
-            double ore = 0;
-            const bool oreLette = OreVoce(voce + CampoOre.offset, ore);
             const bool scelta = giorno >= m_primo && giorno <= m_ultimo;
+            // The hours of an entry outside the interval are never read.
+            double ore = 0;
+            const bool oreLette = scelta && OreVoce(voce + CampoOre.offset, ore);
             if (scelta)
                 m_r.dati.insert(m_r.dati.end(), voce, voce + Dimensione);
             if (giorno < 0 || (scelta && !oreLette)) [[unlikely]] {
@@ -301,7 +302,11 @@ Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, 
     // The register goes through a small buffer once, front to back; only the selected entries
     // are kept.
     Calcolo calcolo(r, giorni->first, giorni->second);
-    if (!registro.LeggiInSequenza([&calcolo](const char *voci, int numero, int prima) {
+    if (!registro.LeggiInSequenza([&calcolo, &r](const char *voci, int numero, int prima, int totale) {
+            // Room for every entry of the file, taken up only as entries are kept: the list grows
+            // without being moved.
+            if (prima == 1)
+                r.dati.reserve(size_t(totale) * Dimensione);
             return calcolo.Prendi(voci, numero, prima);
         })) {
         r = Riepilogo();
