@@ -33,30 +33,39 @@ inline bool Uguali(const unsigned char *p, const unsigned char *ago, size_t m)
     return true;
 }
 
-// Whether the folded `ago` (m ≥ 1 bytes) occurs in the n bytes at `h` once they are folded.
+// Where the folded `ago` (m ≥ 1 bytes) first occurs in the n bytes at `h` once they are folded;
+// null when it does not.
 // The first byte of the text is looked for sixteen bytes at a time: a lower-case letter matches
 // both of its cases through one OR with 0x20, which makes no other byte equal to it.
-bool Cerca(const unsigned char *h, size_t n, const unsigned char *ago, size_t m)
+const unsigned char *Cerca(const unsigned char *h, size_t n, const unsigned char *ago, size_t m)
 {
     if (m > n)
-        return false;
+        return nullptr;
     const size_t ultimo = n - m; // last place where the text can start
     const unsigned char primo = ago[0];
     const bool lettera = primo >= 'a' && primo <= 'z';
     size_t p = 0;
 #if defined(ORVALDA_SSE2)
+    // The first two bytes of the text are looked for together (the second one place further on),
+    // so that few places are left to compare byte by byte. A text of one byte looks for it twice.
+    const size_t k = m > 1 ? 1 : 0;
+    const unsigned char secondo = ago[k];
     const __m128i cercato = _mm_set1_epi8(static_cast<char>(primo));
     const __m128i piega = _mm_set1_epi8(lettera ? 0x20 : 0);
-    for (; p + 16 <= n && p <= ultimo; p += 16) {
+    const __m128i cercato2 = _mm_set1_epi8(static_cast<char>(secondo));
+    const __m128i piega2 = _mm_set1_epi8(secondo >= 'a' && secondo <= 'z' ? 0x20 : 0);
+    for (; p + k + 16 <= n && p <= ultimo; p += 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + p));
-        auto maschera
-            = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(v, piega), cercato)));
+        const __m128i v2 = _mm_loadu_si128(reinterpret_cast<const __m128i *>(h + p + k));
+        const __m128i uno = _mm_cmpeq_epi8(_mm_or_si128(v, piega), cercato);
+        const __m128i due = _mm_cmpeq_epi8(_mm_or_si128(v2, piega2), cercato2);
+        auto maschera = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(uno, due)));
         while (maschera != 0) {
             const size_t q = p + size_t(std::countr_zero(maschera));
             if (q > ultimo)
-                return false;
+                return nullptr;
             if (Uguali(h + q + 1, ago + 1, m - 1))
-                return true;
+                return h + q;
             maschera &= maschera - 1;
         }
     }
@@ -64,9 +73,9 @@ bool Cerca(const unsigned char *h, size_t n, const unsigned char *ago, size_t m)
     for (; p <= ultimo; ++p) {
         const unsigned char c = lettera ? static_cast<unsigned char>(h[p] | 0x20) : h[p];
         if (c == primo && Uguali(h + p + 1, ago + 1, m - 1))
-            return true;
+            return h + p;
     }
-    return false;
+    return nullptr;
 }
 
 } // namespace
@@ -110,7 +119,16 @@ bool AgoTrova::In(const char *riga, qsizetype lunghezza) const
     if (!m_inCodepage || m_byte.empty() || lunghezza <= 0)
         return false;
     return Cerca(reinterpret_cast<const unsigned char *>(riga), size_t(lunghezza),
-        reinterpret_cast<const unsigned char *>(m_byte.data()), m_byte.size());
+               reinterpret_cast<const unsigned char *>(m_byte.data()), m_byte.size())
+        != nullptr;
+}
+
+const char *AgoTrova::PrimoIn(const char *da, const char *a) const
+{
+    if (!m_inCodepage || m_byte.empty() || a <= da)
+        return nullptr;
+    return reinterpret_cast<const char *>(Cerca(reinterpret_cast<const unsigned char *>(da), size_t(a - da),
+        reinterpret_cast<const unsigned char *>(m_byte.data()), m_byte.size()));
 }
 
 int TrovaNelGiro(int numero, int selezionata, const QString &testo, QString &ricordato,

@@ -22,6 +22,11 @@ public:
     // The same for a line in Windows-1252, one byte a character: the same answer as for the
     // decoded line.
     bool In(const char *riga, qsizetype lunghezza) const;
+    // Where the text first occurs in the Windows-1252 bytes from `da` to `a` (any bytes, not one
+    // line), or null; for lists that scan many lines at once.
+    const char *PrimoIn(const char *da, const char *a) const;
+    // The text's length in bytes (0 when no stored line can hold it).
+    qsizetype Byte() const { return m_inCodepage ? qsizetype(m_byte.size()) : 0; }
 
 private:
     QString m_testo;

@@ -51,6 +51,7 @@ void ElencoRisultati::Aggiungi(const char *record, int posizione)
     if (DimensioneBlocco - m_usatiNelBlocco < 1 + LunghezzaMassimaRiga) {
         m_blocchi.emplace_back(static_cast<char *>(MemoriaGrande::Prendi(DimensioneBlocco)));
         m_riempiti.push_back(0);
+        m_righeNelBlocco.push_back(0);
         m_usatiNelBlocco = 0;
     }
     char *riga = m_blocchi.back().get() + m_usatiNelBlocco + 1;
@@ -58,6 +59,7 @@ void ElencoRisultati::Aggiungi(const char *record, int posizione)
     riga[-1] = char(lunghezza);
     m_usatiNelBlocco += 1 + lunghezza;
     m_riempiti.back() = m_usatiNelBlocco;
+    ++m_righeNelBlocco.back();
 
     const auto &ranghi = Ranghi();
     const auto *byte = reinterpret_cast<const unsigned char *>(riga);
@@ -120,27 +122,43 @@ void ElencoRisultati::Ordina()
 int ElencoRisultati::PrimaCheContiene(const AgoTrova &ago, int primo) const
 {
     const int n = Numero();
+    const qsizetype m = ago.Byte();
+    if (m == 0)
+        return -1;
     int trovata = -1;
     int distanza = n; // how far after `primo`, in list order, the best line found so far lies
-    int aggiunta = 0;
+    int primaDelBlocco = 0; // the order of addition of the block's first line
     for (size_t b = 0; b < m_blocchi.size(); ++b) {
-        const char *p = m_blocchi[b].get();
-        const char *fine = p + m_riempiti[b];
-        while (p < fine) {
-            const int lunghezza = static_cast<unsigned char>(*p);
-            if (ago.In(p + 1, lunghezza)) {
-                const int i = m_inLista.empty() ? aggiunta : m_inLista[size_t(aggiunta)];
-                const int d = (i - primo + n) % n;
-                if (d < distanza) {
-                    distanza = d;
-                    trovata = i;
-                    if (d == 0)
-                        return i;
-                }
+        // The whole block is searched at once; a place found is kept only when it lies inside
+        // one line, not across the length byte that separates two.
+        const char *inizio = m_blocchi[b].get();
+        const char *fine = inizio + m_riempiti[b];
+        const char *riga = inizio; // the length byte of the line being looked at
+        int aggiunta = primaDelBlocco;
+        const char *da = inizio;
+        while (const char *h = ago.PrimoIn(da, fine)) {
+            while (riga + 1 + static_cast<unsigned char>(*riga) <= h) {
+                riga += 1 + static_cast<unsigned char>(*riga);
+                ++aggiunta;
             }
-            p += 1 + lunghezza;
-            ++aggiunta;
+            const char *testo = riga + 1;
+            const char *fineRiga = testo + static_cast<unsigned char>(*riga);
+            if (h < testo || h + m > fineRiga) {
+                da = h + 1;
+                continue;
+            }
+            const int i = m_inLista.empty() ? aggiunta : m_inLista[size_t(aggiunta)];
+            const int d = (i - primo + n) % n;
+            if (d < distanza) {
+                distanza = d;
+                trovata = i;
+                if (d == 0)
+                    return i;
+            }
+            // The rest of this line cannot give another line: on to the next.
+            da = fineRiga;
         }
+        primaDelBlocco += m_righeNelBlocco[b];
     }
     return trovata;
 }

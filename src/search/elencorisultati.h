@@ -59,6 +59,7 @@ private:
     int m_usatiNelBlocco = DimensioneBlocco;
     // The bytes written in each block: every line is stored after a byte that holds its length.
     std::vector<int> m_riempiti;
+    std::vector<int> m_righeNelBlocco;
     std::vector<Voce, MemoriaGrande::Allocatore<Voce>> m_voci;
     // For each line in the order it was added, its place in the list (empty until sorted).
     std::vector<int, MemoriaGrande::Allocatore<int>> m_inLista;

@@ -330,6 +330,40 @@ private slots:
         }
     }
 
+    // A list longer than one block of memory: the find still answers in list order, the lines of
+    // every block counted. Every line is 124 long, so the byte stored between two lines is '|':
+    // "sempre|nome" lies across two lines and is in none.
+    void findOverManyBlocks()
+    {
+        ElencoRisultati elenco;
+        QStringList righe;
+        TSchedaDipendente s = Lavoratore(QString(), u"333 0000000"_s, u"Cuoco"_s, u"Sala"_s, u"Sempre"_s);
+        QByteArray record = s.Codifica();
+        for (int i = 0; i < 40000; ++i) {
+            s.Dipendente = u"Nome %1"_s.arg((i * 7919) % 40000);
+            ScriviGrezzo(record, 0, s.Dipendente.toLatin1());
+            elenco.Aggiungi(record.constData(), i + 1);
+        }
+        elenco.Ordina();
+        for (int i = 0; i < elenco.Numero(); ++i)
+            righe.append(elenco.Riga(i));
+        QVERIFY(std::is_sorted(righe.begin(), righe.end(),
+            [](const QString &a, const QString &b) { return ConfrontaRighe(a, b) < 0; }));
+        for (const QString &testo : {u"nome 39999 "_s, u"NOME 1"_s, u"e 2"_s, u"ome 12345"_s, u"0  cel"_s,
+                 u"sempre"_s, u"sempre|nome"_s}) {
+            const AgoTrova ago(testo);
+            for (int primo : {0, 5, 20000, 39999}) {
+                int atteso = -1;
+                for (int d = 0; d < righe.size() && atteso < 0; ++d) {
+                    const int i = (primo + d) % int(righe.size());
+                    if (ago.In(righe.at(i)))
+                        atteso = i;
+                }
+                QCOMPARE(elenco.PrimaCheContiene(ago, primo), atteso);
+            }
+        }
+    }
+
     void searchReadsTheArchive()
     {
         QTemporaryDir dir;
