@@ -1,6 +1,8 @@
-// The yardstick for the start-up benchmark: a bare Qt window, started the way the program starts.
+// The yardstick for the start-up benchmark: a bare Qt window showing one label, started the way
+// the program starts.
 
 #include <QApplication>
+#include <QLabel>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -11,7 +13,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QWidget finestra;
     finestra.setWindowTitle(u" Finestra"_s);
-    finestra.resize(1016, 713);
-    finestra.showMaximized();
+    finestra.resize(388, 405);
+    QLabel etichetta(u"Password:"_s, &finestra);
+    etichetta.move(20, 20);
+    finestra.show();
     return QApplication::exec();
 }

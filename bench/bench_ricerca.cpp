@@ -1,19 +1,32 @@
-// The worker search on an archive of 100,000 generated cards (about 336 MB), all in one run:
-//   a) reading the archive file once into memory, warm cache;
-//   b) the search screen's own search with two filters, list filled and laid out;
-//   c) the same with every filter empty, so every card is listed;
-//   d) the same two-filter question to SQLite over the same cards, lines built and sorted in SQL.
-// Prints the ratios b/a, c/a and b/d at the end. Everything lives in a temporary folder.
+// The worker search over a generated archive (10,000 / 100,000 / 1,000,000 cards, 3356 bytes each),
+// every case once in each round, in the same rounds as its anchors:
+//   lettura    the anchor: one streamed pass over the archive through a small reused buffer;
+//   memchr     the file already in the program's memory (read once before the rounds) passed
+//              over once by memchr: what looking at every byte costs with no reading at all;
+//   due_filtri / tutte        the search without the screen (matching, lines, order), with two
+//              filters and with none (every card listed);
+//   *_schermo  the same from the click on "Cerca" until the list is laid out and drawn;
+//   sqlite     the two-filter question in SQL over the same cards (lines built and sorted in SQL);
+//   trova      one press of "Trova" on the list of every card, with a text that no line holds
+//              (the whole round of the list), and the memory the press takes.
+//
+//   bench_ricerca [--schede N] [--giri R] [--cartella DIR] [--senza-sqlite]
+//
+// DIR keeps the generated archive (and database) for later runs; without it everything lives in a
+// temporary folder. Run it from a Release build outside the source tree, offscreen.
 
 #include "archive/archiviodipendenti.h"
 #include "common/cartelle.h"
+#include "giri.h"
 #include "search/ricercaschede.h"
 #include "search/tfrmtrovadipendenti.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
@@ -21,9 +34,9 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <array>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <sqlite3.h>
 #include <string>
@@ -33,11 +46,11 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int NumeroSchede = 100000;
-// The two-filter question of b) and d).
+// The two-filter question of due_filtri and sqlite.
 const QString FiltroNome = u"ros"_s;
 const QString FiltroQualifica = u"MAGAZZ"_s;
 
+int g_numero = 100000;
 QString g_archivio;
 sqlite3 *g_db = nullptr;
 
@@ -166,8 +179,15 @@ void GeneraArchivio(const QString &percorso)
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
         qFatal("cannot write the archive");
     Generatore g;
-    for (int n = 1; n <= NumeroSchede; ++n)
-        f.write(g.Scheda(n).Codifica());
+    QByteArray blocco;
+    for (int n = 1; n <= g_numero; ++n) {
+        blocco += g.Scheda(n).Codifica();
+        if (blocco.size() >= (8 << 20) || n == g_numero) {
+            if (f.write(blocco) != blocco.size())
+                qFatal("cannot write the archive");
+            blocco.clear();
+        }
+    }
 }
 
 void Esegui(const char *sql)
@@ -180,8 +200,11 @@ void Esegui(const char *sql)
 // The same cards, as the program would read them back, one row each with all 31 fields.
 void CostruisciDatabase(const QString &percorso)
 {
+    const bool esiste = QFileInfo::exists(percorso);
     if (sqlite3_open(percorso.toUtf8().constData(), &g_db) != SQLITE_OK)
         qFatal("sqlite open");
+    if (esiste)
+        return;
     QStringList colonne;
     for (int i = 0; i < TSchedaDipendente::NumeroCampi; ++i)
         colonne.append(u"c%1 TEXT"_s.arg(i));
@@ -202,111 +225,158 @@ void CostruisciDatabase(const QString &percorso)
     sqlite3_stmt *ins = nullptr;
     sqlite3_prepare_v2(g_db, (u"INSERT INTO schede VALUES ("_s + segnaposto + u")"_s).toUtf8().constData(),
         -1, &ins, nullptr);
-    QFile f(g_archivio);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read the archive");
-    const QByteArray dati = f.readAll();
     Esegui("BEGIN");
-    for (int p = 1; p <= NumeroSchede; ++p) {
-        const TSchedaDipendente s = TSchedaDipendente::Decodifica(
-            dati.constData() + qsizetype(p - 1) * TSchedaDipendente::Dimensione);
-        sqlite3_bind_int(ins, 1, p);
-        for (int i = 0; i < TSchedaDipendente::NumeroCampi; ++i) {
-            const QByteArray utf8 = s.campo(i).toUtf8();
-            sqlite3_bind_text(ins, i + 2, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    ArchivioDipendenti archivio(g_archivio);
+    const bool letto = archivio.LeggiInSequenza([&](const char *dati, int numero, int prima) {
+        for (int i = 0; i < numero; ++i) {
+            const TSchedaDipendente s
+                = TSchedaDipendente::Decodifica(dati + qsizetype(i) * TSchedaDipendente::Dimensione);
+            sqlite3_bind_int(ins, 1, prima + i);
+            for (int k = 0; k < TSchedaDipendente::NumeroCampi; ++k) {
+                const QByteArray utf8 = s.campo(k).toUtf8();
+                sqlite3_bind_text(ins, k + 2, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            }
+            if (sqlite3_step(ins) != SQLITE_DONE)
+                qFatal("sqlite insert");
+            sqlite3_reset(ins);
         }
-        if (sqlite3_step(ins) != SQLITE_DONE)
-            qFatal("sqlite insert");
-        sqlite3_reset(ins);
-    }
+    });
+    if (!letto)
+        qFatal("cannot read the archive");
     Esegui("COMMIT");
     sqlite3_finalize(ins);
 }
 
-// a) The archive file read once into memory.
-void LetturaArchivio(benchmark::State &state)
+// The anchor: the archive once from start to end through a small reused buffer, each block
+// touched by memchr, as a program that reads every byte once would do at best.
+double LetturaInSequenza()
 {
-    qint64 byte = 0;
-    for (auto _ : state) {
-        ArchivioDipendenti archivio(g_archivio);
-        std::optional<QByteArray> dati = archivio.LeggiTutto();
-        if (!dati)
-            state.SkipWithError("read failed");
-        byte = dati ? dati->size() : 0;
-        benchmark::DoNotOptimize(dati);
-    }
-    state.counters["MB"] = double(byte) / 1e6;
+    return Banco::Tempo([] {
+        QFile f(g_archivio);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            qFatal("cannot read the archive");
+        std::vector<char> buffer(64 * size_t(TSchedaDipendente::Dimensione));
+        qint64 r = 0;
+        size_t trovati = 0;
+        while ((r = f.read(buffer.data(), qint64(buffer.size()))) > 0)
+            trovati += std::memchr(buffer.data(), 0x7F, size_t(r)) != nullptr ? 1 : 0;
+        volatile size_t fine = trovati;
+        (void)fine;
+    });
 }
 
-// a2) The same bytes in one sequential pass through a small reused buffer, as the search reads them.
-void LetturaInSequenza(benchmark::State &state)
+// The file in memory passed over once: memchr for a byte no card holds.
+double PassaggioMemchr(const uchar *mappa, qint64 dimensione)
 {
-    qint64 byte = 0;
-    for (auto _ : state) {
-        ArchivioDipendenti archivio(g_archivio);
-        byte = 0;
-        if (!archivio.LeggiInSequenza([&](const char *dati, int numero, int) {
-                benchmark::DoNotOptimize(dati);
-                byte += qint64(numero) * TSchedaDipendente::Dimensione;
-            }))
-            state.SkipWithError("read failed");
-    }
-    state.counters["MB"] = double(byte) / 1e6;
+    return Banco::Tempo([&] {
+        size_t trovati = 0;
+        const auto *p = reinterpret_cast<const char *>(mappa);
+        const char *fine = p + dimensione;
+        while (p < fine) {
+            const void *q = std::memchr(p, 0x7F, size_t(fine - p));
+            if (!q)
+                break;
+            ++trovati;
+            p = static_cast<const char *>(q) + 1;
+        }
+        volatile size_t v = trovati;
+        (void)v;
+    });
 }
 
-// The search without the screen (matching, lines, order), for the breakdown of b) and c).
-void CercaSenzaSchermo(benchmark::State &state, bool dueFiltri)
+FiltriRicerca Filtri(bool dueFiltri)
 {
     std::array<QString, FiltriRicerca::Numero> testi;
     if (dueFiltri) {
         testi[FiltriRicerca::Dipendente] = FiltroNome;
         testi[FiltriRicerca::Qualifica] = FiltroQualifica;
     }
-    const FiltriRicerca filtri(testi);
-    int righe = 0;
-    for (auto _ : state) {
-        ArchivioDipendenti archivio(g_archivio);
-        std::optional<ElencoRisultati> elenco = CercaSchede(archivio, filtri);
-        righe = elenco ? elenco->Numero() : 0;
-        benchmark::DoNotOptimize(elenco);
-    }
-    state.counters["righe"] = righe;
+    return FiltriRicerca(testi);
 }
 
-// b) and c): the screen's own search, from the click on "Cerca" until the list is laid out and
-// drawn. Building and destroying the screen are not timed.
-void RicercaSchermo(benchmark::State &state, bool dueFiltri)
+// The search without the screen.
+double CercaSenzaSchermo(const FiltriRicerca &filtri, int &righe)
 {
-    int righe = 0;
-    for (auto _ : state) {
-        auto dlg = std::make_unique<TfrmTrovaDipendenti>();
-        dlg->ImpostaMarcatore(TfrmTrovaDipendenti::MarcatoreDipendenti());
-        if (dueFiltri) {
-            dlg->findChild<QLineEdit *>(u"txtDipendente"_s)->setText(FiltroNome);
-            dlg->findChild<QLineEdit *>(u"txtQualifica"_s)->setText(FiltroQualifica);
-        }
-        dlg->show();
-        QCoreApplication::processEvents();
-        auto *cerca = dlg->findChild<QPushButton *>(u"btnCerca"_s);
-        auto *lista = dlg->findChild<QListView *>(u"lstRecords"_s);
+    std::optional<ElencoRisultati> elenco;
+    const double ms = Banco::Tempo([&] {
+        ArchivioDipendenti archivio(g_archivio);
+        elenco = CercaSchede(archivio, filtri);
+    });
+    righe = elenco ? elenco->Numero() : -1;
+    elenco.reset(); // freeing the lines is not the search's time
+    return ms;
+}
 
-        QElapsedTimer t;
-        t.start();
+std::unique_ptr<TfrmTrovaDipendenti> Schermo(bool dueFiltri)
+{
+    auto dlg = std::make_unique<TfrmTrovaDipendenti>();
+    dlg->ImpostaMarcatore(TfrmTrovaDipendenti::MarcatoreDipendenti());
+    if (dueFiltri) {
+        dlg->findChild<QLineEdit *>(u"txtDipendente"_s)->setText(FiltroNome);
+        dlg->findChild<QLineEdit *>(u"txtQualifica"_s)->setText(FiltroQualifica);
+    }
+    dlg->show();
+    QCoreApplication::processEvents();
+    return dlg;
+}
+
+// The screen's own search, from the click on "Cerca" until the list is laid out and drawn.
+// Building and destroying the screen are not timed.
+double CercaSulloSchermo(bool dueFiltri, std::unique_ptr<TfrmTrovaDipendenti> *tieni = nullptr)
+{
+    auto dlg = Schermo(dueFiltri);
+    auto *cerca = dlg->findChild<QPushButton *>(u"btnCerca"_s);
+    auto *lista = dlg->findChild<QListView *>(u"lstRecords"_s);
+    const double ms = Banco::Tempo([&] {
         cerca->click();
         QCoreApplication::processEvents();
-        const qint64 ns = t.nsecsElapsed();
-
-        righe = lista->model()->rowCount();
-        if (righe > 0 && lista->verticalScrollBar()->maximum() == 0 && righe > 20)
-            state.SkipWithError("the list was not laid out");
-        state.SetIterationTime(double(ns) / 1e9);
-        dlg.reset();
-    }
-    state.counters["righe"] = righe;
+    });
+    const int righe = lista->model()->rowCount();
+    if (righe > 20 && lista->verticalScrollBar()->maximum() == 0)
+        qFatal("the list was not laid out");
+    if (tieni)
+        *tieni = std::move(dlg);
+    return ms;
 }
 
-// d) The two-filter question in SQL: the same hit count, the same fitted line, sorted case-blind.
-void RicercaSqlite(benchmark::State &state)
+// kB of a line of /proc/self/status ("VmRSS", "VmHWM"); 0 where there is none.
+long MemoriaKb(const char *voce)
+{
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray chiave = QByteArray(voce) + ':';
+    for (const QByteArray &riga : f.readAll().split('\n')) {
+        if (riga.startsWith(chiave))
+            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Resets the peak of resident memory, so that VmHWM tells the peak of what follows.
+void AzzeraPicco()
+{
+    QFile f(u"/proc/self/clear_refs"_s);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+// One press of "Trova" on the list of every card with a text no line holds: the whole list is
+// gone through. Records the memory the press took above what was resident before it.
+double PremiTrova(TfrmTrovaDipendenti &dlg, long &crescitaKb)
+{
+    auto *trova = dlg.findChild<QLineEdit *>(u"txtTrova"_s);
+    auto *pulsante = dlg.findChild<QPushButton *>(u"btnTrova"_s);
+    trova->setText(u"nessuno ha questo testo"_s);
+    const long prima = MemoriaKb("VmRSS");
+    AzzeraPicco();
+    const double ms = Banco::Tempo([&] { pulsante->click(); });
+    crescitaKb = std::max(crescitaKb, MemoriaKb("VmHWM") - prima);
+    return ms;
+}
+
+// The two-filter question in SQL: the same hit count, the same fitted line, sorted case-blind.
+double RicercaSqlite(size_t &righe)
 {
     const char *sql
         = "SELECT substr(Dipendente || '                          ', 1, 26) || '  Cel. ' ||"
@@ -317,50 +387,23 @@ void RicercaSqlite(benchmark::State &state)
           "       posizione "
           "FROM schede "
           "WHERE (instr(lower(Dipendente), lower(?1)) > 0) + (instr(lower(Qualifica), lower(?2)) > 0) >= 2 "
-          "ORDER BY riga COLLATE NOCASE";
+          "ORDER BY riga COLLATE NOCASE, posizione";
     sqlite3_stmt *st = nullptr;
     if (sqlite3_prepare_v2(g_db, sql, -1, &st, nullptr) != SQLITE_OK)
         qFatal("sqlite prepare: %s", sqlite3_errmsg(g_db));
     const QByteArray nome = FiltroNome.toUtf8();
     const QByteArray qualifica = FiltroQualifica.toUtf8();
-    size_t righe = 0;
-    for (auto _ : state) {
-        std::vector<std::pair<std::string, int>> risultato;
+    std::vector<std::pair<std::string, int>> risultato;
+    const double ms = Banco::Tempo([&] {
         sqlite3_bind_text(st, 1, nome.constData(), -1, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, qualifica.constData(), -1, SQLITE_STATIC);
         while (sqlite3_step(st) == SQLITE_ROW)
             risultato.emplace_back(
                 reinterpret_cast<const char *>(sqlite3_column_text(st, 0)), sqlite3_column_int(st, 1));
-        sqlite3_reset(st);
-        righe = risultato.size();
-        benchmark::DoNotOptimize(risultato);
-    }
+    });
     sqlite3_finalize(st);
-    state.counters["righe"] = double(righe);
-}
-
-// Keeps the median time of each benchmark for the ratios.
-class Registro : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.aggregate_name == "median")
-                mediane[r.run_name.function_name] = r.GetAdjustedRealTime();
-            else if (r.aggregate_name == "min")
-                minimi[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> mediane;
-    std::map<std::string, double> minimi;
-};
-
-// The machine is shared: the fastest repetition is the one least disturbed by other work.
-double Minimo(const std::vector<double> &v)
-{
-    return *std::min_element(v.begin(), v.end());
+    righe = risultato.size();
+    return ms;
 }
 
 } // namespace
@@ -370,87 +413,86 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    g_numero = int(Banco::Opzione(argc, argv, "schede", 100000));
+    const int giri = int(Banco::Opzione(argc, argv, "giri", 7));
+    const bool conSqlite = !Banco::Bandiera(argc, argv, "senza-sqlite");
 
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        qFatal("no temporary folder");
-    Cartelle::ImpostaPerProve(dir.path());
+    QTemporaryDir temporanea;
+    QString cartella = Banco::Testo(argc, argv, "cartella", QString());
+    if (cartella.isEmpty()) {
+        if (!temporanea.isValid())
+            qFatal("no temporary folder");
+        cartella = temporanea.path();
+    }
+    cartella = QDir(cartella).absoluteFilePath(u"schede_%1"_s.arg(g_numero));
+    QDir().mkpath(cartella);
+    Cartelle::ImpostaPerProve(cartella);
     g_archivio = ArchivioDipendenti::PercorsoPredefinito();
 
     QElapsedTimer t;
     t.start();
-    GeneraArchivio(g_archivio);
-    std::printf("Archive: %d cards, %.1f MB, generated in %.1f s\n", NumeroSchede,
+    if (QFileInfo(g_archivio).size() != qint64(g_numero) * TSchedaDipendente::Dimensione)
+        GeneraArchivio(g_archivio);
+    std::printf("Archive: %d cards, %.1f MB, ready in %.1f s\n", g_numero,
         double(QFileInfo(g_archivio).size()) / 1e6, double(t.elapsed()) / 1e3);
-    t.restart();
-    const QString db = dir.filePath(u"schede.sqlite"_s);
-    CostruisciDatabase(db);
-    std::printf("SQLite database: %.1f MB, built in %.1f s\n", double(QFileInfo(db).size()) / 1e6,
-        double(t.elapsed()) / 1e3);
+    if (conSqlite) {
+        t.restart();
+        const QString db = QDir(cartella).filePath(u"schede.sqlite"_s);
+        CostruisciDatabase(db);
+        std::printf("SQLite database: %.1f MB, ready in %.1f s\n", double(QFileInfo(db).size()) / 1e6,
+            double(t.elapsed()) / 1e3);
+    }
     std::fflush(stdout);
 
-    constexpr int ripetizioni = 7;
-    benchmark::RegisterBenchmark("a2_lettura_in_sequenza", LetturaInSequenza)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(ripetizioni)
-        ->ComputeStatistics("min", Minimo)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("b0_cerca_schede_due_filtri", CercaSenzaSchermo, true)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(ripetizioni)
-        ->ComputeStatistics("min", Minimo)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("c0_cerca_schede_senza_filtri", CercaSenzaSchermo, false)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(ripetizioni)
-        ->ComputeStatistics("min", Minimo)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("b_ricerca_due_filtri", RicercaSchermo, true)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Repetitions(ripetizioni)
-        ->ComputeStatistics("min", Minimo)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("c_ricerca_senza_filtri", RicercaSchermo, false)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Repetitions(ripetizioni)
-        ->ComputeStatistics("min", Minimo)
-        ->ReportAggregatesOnly(true);
-    benchmark::RegisterBenchmark("d_sqlite_due_filtri", RicercaSqlite)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(ripetizioni)
-        ->ComputeStatistics("min", Minimo)
-        ->ReportAggregatesOnly(true);
-
-    // Last: its fresh 336 MB buffers would disturb whatever runs after it.
-    benchmark::RegisterBenchmark("a_lettura_archivio", LetturaArchivio)
-        ->Unit(benchmark::kMillisecond)
-        ->Repetitions(ripetizioni)
-        ->ComputeStatistics("min", Minimo)
-        ->ReportAggregatesOnly(true);
-
-    Registro registro;
-    benchmark::RunSpecifiedBenchmarks(&registro);
-    benchmark::Shutdown();
-    sqlite3_close(g_db);
-
-    for (const auto &[titolo, m] :
-        {std::pair {"Medians", registro.mediane}, std::pair {"Fastest repetitions", registro.minimi}}) {
-        const auto tempo = [&](const char *nome) {
-            const auto it = m.find(nome);
-            return it == m.end() ? 0.0 : it->second;
-        };
-        const double a = tempo("a_lettura_archivio"), a2 = tempo("a2_lettura_in_sequenza"),
-                     b = tempo("b_ricerca_due_filtri"), c = tempo("c_ricerca_senza_filtri"),
-                     d = tempo("d_sqlite_due_filtri");
-        if (a <= 0 || a2 <= 0 || b <= 0 || c <= 0 || d <= 0)
-            continue;
-        std::printf("\n%s (ms): a %.1f  a2 %.1f  b %.1f  c %.1f  d %.1f\n", titolo, a, a2, b, c, d);
-        std::printf("  b/a = %.2f (goal <= 3)   c/a = %.2f (goal <= 5)   b/d = %.2f (goal < 1)\n", b / a,
-            c / a, b / d);
-        std::printf("  against the sequential pass a2: b/a2 = %.2f   c/a2 = %.2f\n", b / a2, c / a2);
+    QByteArray inMemoria;
+    {
+        QFile f(g_archivio);
+        if (!f.open(QIODevice::ReadOnly))
+            qFatal("cannot read the archive");
+        inMemoria = f.readAll();
     }
+    const auto *mappa = reinterpret_cast<const uchar *>(inMemoria.constData());
+
+    const FiltriRicerca due = Filtri(true);
+    const FiltriRicerca nessuno = Filtri(false);
+    int righeDue = 0, righeTutte = 0;
+    size_t righeSql = 0;
+    long crescitaTrovaKb = 0;
+    std::unique_ptr<TfrmTrovaDipendenti> listaIntera;
+
+    Banco::Giri g;
+    g.Aggiungi("lettura", [] { return LetturaInSequenza(); });
+    g.Aggiungi("memchr", [&] { return PassaggioMemchr(mappa, inMemoria.size()); });
+    g.Aggiungi("due_filtri", [&] { return CercaSenzaSchermo(due, righeDue); });
+    g.Aggiungi("tutte", [&] { return CercaSenzaSchermo(nessuno, righeTutte); });
+    g.Aggiungi("due_filtri_schermo", [] { return CercaSulloSchermo(true); });
+    g.Aggiungi("tutte_schermo", [&] { return CercaSulloSchermo(false, &listaIntera); });
+    g.Aggiungi("trova", [&] {
+        const double ms = PremiTrova(*listaIntera, crescitaTrovaKb);
+        // The next round's cases start without a list of every card held in memory.
+        listaIntera.reset();
+        return ms;
+    });
+    if (conSqlite)
+        g.Aggiungi("sqlite_due_filtri", [&] { return RicercaSqlite(righeSql); });
+    g.Esegui(giri);
+    listaIntera.reset();
+
+    std::printf("\n%d cards; two filters list %d lines (SQLite %zu), no filter %d lines\n", g_numero,
+        righeDue, righeSql, righeTutte);
+    g.Stampa();
+    std::printf("\n");
+    g.Rapporto("list every card, core / one read", "tutte", "lettura", "<= 1.8");
+    g.Rapporto("list every card, screen / one read", "tutte_schermo", "lettura", "<= 2.2");
+    g.Rapporto("two filters, core / memchr pass", "due_filtri", "memchr", "<= 1.3");
+    g.Rapporto("two filters, screen / memchr pass", "due_filtri_schermo", "memchr", "<= 1.3");
+    g.Rapporto("two filters, core / one read", "due_filtri", "lettura", "-");
+    if (conSqlite)
+        g.Rapporto("two filters, screen / SQLite", "due_filtri_schermo", "sqlite_due_filtri", "< 1");
+    std::printf("%-44s %5.1f ms  (median), memory +%ld kB at most   goal <= 50 ms, flat\n",
+        "\"Trova\" over every line, one press", g.Di("trova").mediana, crescitaTrovaKb);
+    if (g_db)
+        sqlite3_close(g_db);
+    Cartelle::ImpostaPerProve(QString());
     return 0;
 }

@@ -1,12 +1,17 @@
-// Measures, in one process and on the same file (warm cache):
-//   (a) reading a register of 100,000 entries into memory in one read;
-//   (b) the summary screen's own work over an interval that keeps about half of them: reading the
-//       register, selecting and totalling the entries, filling the list and laying its lines out
-//       (drawing the visible lines, the same for any register, is left out);
-//   (c) the same selection and total without the screen, on one plain read of the file.
-// and prints b/a. Run: bench_riepilogo [--benchmark_repetitions=N]
+// The hours summary over a generated register (10,000 / 100,000 / 1,000,000 entries of 149 bytes)
+// and an interval that keeps about half of them, every case once in each round, in the same rounds
+// as its anchor:
+//   lettura   the anchor: one streamed pass over the register through a small reused buffer;
+//   calcolo   the summary without the screen: reading, selecting and totalling;
+//   schermo   the summary screen's own work: the same, then filling the list and laying its
+//             lines out (drawing the few visible lines, the same for any register, is left out);
+//   trova     one press of "Trova" on that list with a text that no line holds (the whole round
+//             of the list), and the memory the press takes.
+//
+//   bench_riepilogo [--voci N] [--giri R]
 
 #include "common/cartelle.h"
+#include "giri.h"
 #include "register/registrolavori.h"
 #include "summary/riepilogo.h"
 #include "summary/tfrmriepstraordinari.h"
@@ -15,19 +20,22 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <benchmark/benchmark.h>
 #include <cstdio>
-#include <map>
-#include <string>
+#include <cstring>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString CodiceFiscale = u"RSSMRA80A01H501U"_s;
-constexpr int NumeroVoci = 100000;
+const QString Inizio = u"01/01/2023"_s;
+const QString Fine = u"31/12/2023"_s;
+int g_numero = 100000;
 QString g_percorso;
 
 // Entries dated over 2023 and 2024 in no particular order, some typed with one-digit day and month,
@@ -44,8 +52,8 @@ bool CreaRegistro()
         u"Assistenza sala congressi"_s, u"Inventario di magazzino"_s};
     const QStringList luoghi {u"Cantiere di via Roma"_s, u"Porto, banchina 4"_s, u"Sede centrale"_s};
     QByteArray dati;
-    dati.reserve(qsizetype(NumeroVoci) * RegistroLavori::DimensioneVoce);
-    for (int i = 0; i < NumeroVoci; ++i) {
+    dati.reserve(qsizetype(g_numero) * RegistroLavori::DimensioneVoce);
+    for (int i = 0; i < g_numero; ++i) {
         const QDate d = primo.addDays(caso.bounded(731));
         TSchedaLavoro s;
         s.Data = caso.bounded(10) == 0 ? u"%1/%2/%3"_s.arg(d.day()).arg(d.month()).arg(d.year())
@@ -60,73 +68,70 @@ bool CreaRegistro()
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dati) == dati.size();
 }
 
-void BM_LetturaRegistro(benchmark::State &state)
+double LetturaInSequenza()
 {
-    for (auto _ : state) {
+    return Banco::Tempo([] {
         QFile f(g_percorso);
-        if (!f.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("register not readable");
-            return;
-        }
-        QByteArray dati = f.readAll();
-        benchmark::DoNotOptimize(dati.data());
-    }
-    state.SetBytesProcessed(state.iterations() * qint64(NumeroVoci) * RegistroLavori::DimensioneVoce);
+        if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            qFatal("register not readable");
+        std::vector<char> buffer(64 * size_t(1024));
+        qint64 r = 0;
+        size_t trovati = 0;
+        while ((r = f.read(buffer.data(), qint64(buffer.size()))) > 0)
+            trovati += std::memchr(buffer.data(), 0x7F, size_t(r)) != nullptr ? 1 : 0;
+        volatile size_t fine = trovati;
+        (void)fine;
+    });
 }
 
-void BM_RiepilogoSchermata(benchmark::State &state)
+double Calcolo(int &trovate)
 {
-    TfrmRiepStraordinari schermata;
-    schermata.ImpostaRichiesta(CodiceFiscale, u"01/01/2023"_s, u"31/12/2023"_s);
-    schermata.setWindowState(Qt::WindowNoState);
-    schermata.resize(1016, 713);
-    schermata.show(); // the first computation runs here, outside the measure
-    QCoreApplication::processEvents();
+    Riepilogo r;
+    const double ms = Banco::Tempo([&] { r = CalcolaRiepilogo(CodiceFiscale, Inizio, Fine); });
+    if (r.esito != Riepilogo::Esito::Completo)
+        qFatal("summary failed");
+    trovate = r.Trovate();
+    return ms;
+}
+
+double Schermo(TfrmRiepStraordinari &schermata)
+{
     auto *lista = schermata.findChild<QAbstractItemView *>(u"lstRecords"_s);
-    for (auto _ : state) {
+    const double ms = Banco::Tempo([&] {
         schermata.CaricaRiepilogo();
         lista->doItemsLayout(); // the list lays its lines out, ready to draw
-        // Drawing the few visible lines costs the same for any register: left out of the measure.
-        state.PauseTiming();
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
-    state.counters["righe"] = double(lista->model()->rowCount());
+    });
+    QCoreApplication::processEvents();
+    return ms;
 }
 
-// The summary's selection and total over bytes read in one go, without the screen: what the
-// computation costs once the register is handed over as it lies on disk.
-void BM_CalcoloDaLettura(benchmark::State &state)
+long MemoriaKb(const char *voce)
 {
-    for (auto _ : state) {
-        QFile f(g_percorso);
-        if (!f.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("register not readable");
-            return;
-        }
-        const Riepilogo r = CalcolaRiepilogo(f.readAll(), u"01/01/2023"_s, u"31/12/2023"_s);
-        benchmark::DoNotOptimize(r.totale);
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray chiave = QByteArray(voce) + ':';
+    for (const QByteArray &riga : f.readAll().split('\n')) {
+        if (riga.startsWith(chiave))
+            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toLong();
     }
+    return 0;
 }
 
-BENCHMARK(BM_LetturaRegistro)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RiepilogoSchermata)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalcoloDaLettura)->Unit(benchmark::kMillisecond);
-
-// Keeps the mean time of each benchmark so the ratio can be printed at the end.
-class Registratore : public benchmark::ConsoleReporter
+double PremiTrova(TfrmRiepStraordinari &schermata, long &crescitaKb)
 {
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
+    schermata.findChild<QLineEdit *>(u"txtTrova"_s)->setText(u"nessuna ha questo testo"_s);
+    auto *pulsante = schermata.findChild<QPushButton *>(u"btnTrova"_s);
+    const long prima = MemoriaKb("VmRSS");
     {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Iteration || r.aggregate_name == "mean")
-                tempi[r.run_name.function_name] = r.GetAdjustedRealTime();
-        }
+        QFile f(u"/proc/self/clear_refs"_s);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("5");
     }
-    std::map<std::string, double> tempi;
-};
+    const double ms = Banco::Tempo([&] { pulsante->click(); });
+    crescitaKb = std::max(crescitaKb, MemoriaKb("VmHWM") - prima);
+    return ms;
+}
 
 } // namespace
 
@@ -135,6 +140,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    g_numero = int(Banco::Opzione(argc, argv, "voci", 100000));
+    const int giri = int(Banco::Opzione(argc, argv, "giri", 7));
     QTemporaryDir cartella;
     if (!cartella.isValid())
         return 1;
@@ -144,18 +151,30 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    benchmark::Initialize(&argc, argv);
-    Registratore registratore;
-    benchmark::RunSpecifiedBenchmarks(&registratore);
-    benchmark::Shutdown();
+    TfrmRiepStraordinari schermata;
+    schermata.ImpostaRichiesta(CodiceFiscale, Inizio, Fine);
+    schermata.setWindowState(Qt::WindowNoState);
+    schermata.resize(1016, 713);
+    schermata.show(); // the first computation runs here, outside the measure
+    QCoreApplication::processEvents();
 
-    const double a = registratore.tempi["BM_LetturaRegistro"];
-    const double b = registratore.tempi["BM_RiepilogoSchermata"];
-    const double c = registratore.tempi["BM_CalcoloDaLettura"];
-    if (a > 0 && b > 0)
-        std::printf("\nb/a = %.2f  (summary screen %.2f ms, read %.2f ms; goal b <= 5a)\n", b / a, b, a);
-    if (a > 0 && c > 0)
-        std::printf("c/a = %.2f  (computation on one read %.2f ms)\n", c / a, c);
+    int trovate = 0;
+    long crescitaKb = 0;
+    Banco::Giri g;
+    g.Aggiungi("lettura", [] { return LetturaInSequenza(); });
+    g.Aggiungi("calcolo", [&] { return Calcolo(trovate); });
+    g.Aggiungi("schermo", [&] { return Schermo(schermata); });
+    g.Aggiungi("trova", [&] { return PremiTrova(schermata, crescitaKb); });
+    g.Esegui(giri);
+
+    std::printf("\n%d entries, %d in the interval\n", g_numero, trovate);
+    g.Stampa();
+    std::printf("\n");
+    g.Rapporto("summary, core / one read", "calcolo", "lettura", "-");
+    g.Rapporto("summary, screen / one read", "schermo", "lettura", "<= 2.5");
+    std::printf("%-44s %5.1f ms  (median), memory +%ld kB at most   goal <= 50 ms, flat\n",
+        "\"Trova\" over every line, one press", g.Di("trova").mediana, crescitaKb);
+    schermata.close();
     Cartelle::ImpostaPerProve(QString());
     return 0;
 }

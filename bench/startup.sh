@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Start-up time of Orvalda to its first screen, against a bare Qt window built the same way.
-# Each program runs as a whole process and leaves as soon as its first window is exposed.
+# Start-up time of Orvalda to its first window, against a bare Qt window showing one label, built
+# the same way. Each program runs as a whole process and leaves as soon as its first window is
+# mapped and exposed; the two run by turns, one of each in every round.
 #
-#   bench/startup.sh [runs]        (default 20 runs of each, after 3 warm-up runs)
+#   bench/startup.sh [runs] [build folder]   (default 20 rounds after 3 warm-up rounds; the build
+#                                            folder defaults to /tmp/orvalda-bench-build)
 #
-# Builds a Release tree in build-bench/. Without a display it runs itself under xvfb-run, or
-# falls back to the offscreen platform.
+# Builds a Release tree outside the source tree. Without a display it runs itself under xvfb-run,
+# or falls back to the offscreen platform.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs="${1:-20}"
@@ -17,7 +19,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
     export QT_QPA_PLATFORM=offscreen
 fi
 
-build=build-bench
+build="${2:-/tmp/orvalda-bench-build}"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DORVALDA_BUILD_TESTS=OFF -DORVALDA_BUILD_BENCH=ON >/dev/null
 cmake --build "$build" -j2 --target bench_orvalda_startup bench_bare_window >/dev/null
@@ -60,4 +62,7 @@ read -r bm ba bmin bmax < <(stats "$work/bare.txt")
 echo "platform: ${QT_QPA_PLATFORM:-xcb (DISPLAY=$DISPLAY)}, $runs runs each"
 printf '%-16s median %7.1f ms   mean %7.1f ms   min %7.1f   max %7.1f\n' "orvalda" "$om" "$oa" "$omin" "$omax"
 printf '%-16s median %7.1f ms   mean %7.1f ms   min %7.1f   max %7.1f\n' "bare window" "$bm" "$ba" "$bmin" "$bmax"
-awk -v o="$om" -v b="$bm" 'BEGIN { printf "ratio (median): %.2f x   (goal: at most 1.50 x)\n", o / b }'
+paste "$work/orvalda.txt" "$work/bare.txt" | awk '{ print $1 / $2 }' | sort -n >"$work/ratio.txt"
+read -r rmin rmax < <(awk 'NR == 1 { a = $1 } { b = $1 } END { print a, b }' "$work/ratio.txt")
+awk -v o="$om" -v b="$bm" -v lo="$rmin" -v hi="$rmax" \
+    'BEGIN { printf "ratio of the medians: %.2f x (rounds %.2f to %.2f)   goal: at most 1.15 x\n", o / b, lo, hi }'

@@ -12,12 +12,12 @@ class TfrmPassword;
 
 // The program's long-lived screens and the moves between them. It builds each of them once and
 // owns them; they are only shown and hidden, so exactly one of them is on the screen at a time.
-// The login, the change-password screen and the launcher are built at start; the two working
-// screens, the card and the summary request, when they are first needed, so that the login
-// appears sooner. Modal screens are built by the screen that opens them, not here.
+// Only the login is built at start; every other screen (the change-password screen, the launcher,
+// the card and the summary request) when it is first needed, so that the login appears as soon as
+// it can. Modal screens are built by the screen that opens them, not here.
 //
-// A new long-lived screen is added by building it in the constructor and connecting its signals
-// to Passa() in the same way as the others.
+// A new long-lived screen is added as a getter that builds it on first use and connects its
+// signals to Passa() in the same way as the others.
 class Schermate : public QObject
 {
     Q_OBJECT
@@ -31,9 +31,9 @@ public:
     void Avvia();
 
     TfrmPassword &Password() const { return *m_password; }
-    TfrmCambiaPassword &CambiaPassword() const { return *m_cambiaPassword; }
-    TfrmAvvio &Avvio() const { return *m_avvio; }
     // Built on first use.
+    TfrmCambiaPassword &CambiaPassword();
+    TfrmAvvio &Avvio();
     TfrmDipendenti &Dipendenti();
     TfrmMenuRiepStraordinari &MenuRiepilogo();
 

@@ -136,10 +136,11 @@ ElencoEsportabile EsportazioneRiepilogo(
     Tabella t;
     t.foglio = u"Riepilogo"_s;
     t.intestazioni = IntestazioniVoci();
-    t.righe.reserve(r.scelte.size());
+    t.righe.reserve(r.Trovate());
     const int anno = QDate::currentDate().year();
-    for (const qsizetype pos : r.scelte)
-        t.righe.append(RigaVoce(TSchedaLavoro::Decodifica(r.dati.constData() + pos), anno));
+    for (int i = 0; i < r.Trovate(); ++i)
+        t.righe.append(RigaVoce(
+            TSchedaLavoro::Decodifica(r.dati.data() + qsizetype(i) * TSchedaLavoro::Dimensione), anno));
 
     using Voce = Tabella::Voce;
     t.testata = {

@@ -5,6 +5,7 @@
 #include "common/testo.h"
 
 #include <QDir>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -84,6 +85,33 @@ std::optional<QByteArray> RegistroLavori::LeggiDati()
     if (!dati)
         m_errore = f.Errore();
     return dati;
+}
+
+bool RegistroLavori::LeggiInSequenza(const Blocco &blocco)
+{
+    // Some 64 kB at a time: few system calls, and the bytes are still in the cache when they are
+    // looked at. The shared lock is held for the whole pass.
+    constexpr int VociPerBlocco = 440;
+    FileRecord f(m_percorso, DimensioneVoce);
+    std::optional<int> numero;
+    if (f.Apri(FileRecord::Uso::Lettura))
+        numero = f.NumeroRecord();
+    if (!numero) {
+        m_errore = f.Errore();
+        return false;
+    }
+    QByteArray buffer(qsizetype(VociPerBlocco) * DimensioneVoce, Qt::Uninitialized);
+    for (int lette = 0; lette < *numero;) {
+        const int n = std::min(VociPerBlocco, *numero - lette);
+        if (!f.LeggiRecord(lette + 1, n, buffer.data())) {
+            m_errore = f.Errore();
+            return false;
+        }
+        if (!blocco(buffer.constData(), n, lette + 1, *numero))
+            return true;
+        lette += n;
+    }
+    return true;
 }
 
 std::optional<int> RegistroLavori::Aggiungi(const TSchedaLavoro &scheda)

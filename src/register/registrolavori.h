@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // A worker's register file "Archivio_Lavori/Lavori_Dipendente_CF_<codice fiscale>.pro" in the
@@ -58,6 +59,14 @@ public:
     // entry n starts at byte (n - 1) * DimensioneVoce. For readers that go through many entries
     // and decode only the fields they need.
     std::optional<QByteArray> LeggiDati();
+
+    // Every whole entry in file order, in one sequential pass through a small buffer that is
+    // reused (one open, one pass, one close): `blocco` gets `numero` consecutive entries, the
+    // first being entry `prima`, of the `totale` whole entries of the file; the pointer is valid
+    // only during the call. `blocco` returns false to end the pass there. False when the register
+    // cannot be created, opened or read.
+    using Blocco = std::function<bool(const char *voci, int numero, int prima, int totale)>;
+    bool LeggiInSequenza(const Blocco &blocco);
 
     // Writes the entry after the last whole one, on disk before returning; returns its number
     // (the former number of entries plus 1).

@@ -292,11 +292,9 @@ void TfrmLavori_Svolti::btnTrovaClick()
         selezionata = 0;
         lista->setCurrentRow(0);
     }
-    QStringList righe;
-    righe.reserve(lista->count());
-    for (int i = 0; i < lista->count(); ++i)
-        righe.append(lista->item(i)->text());
-    const int trovata = TrovaInLista(righe, selezionata, m_ui->txtTrova->text(), m_ricordato);
+    // Each item's own text is tested as it is: a press copies no line.
+    const int trovata = TrovaInLista(lista->count(), selezionata, m_ui->txtTrova->text(), m_ricordato,
+        [lista](const AgoTrova &ago, int i) { return ago.In(lista->item(i)->text()); });
     if (trovata >= 0) {
         lista->setCurrentRow(trovata);
         lista->scrollToItem(lista->item(trovata));

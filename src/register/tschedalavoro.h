@@ -41,3 +41,11 @@ struct TSchedaLavoro
 // hours. The first four values are trimmed, padded with blanks and cut to their width; the hours are
 // trimmed only, so they always begin at character 151. Show it in a fixed-pitch font.
 QString RigaLavoro(const TSchedaLavoro &scheda);
+
+// The longest entry line: the fixed columns and labels, and hours of the field's whole capacity.
+inline constexpr int LunghezzaMassimaRigaLavoro = 46 + 9 + 10 + 9 + 28 + 10 + 26 + 12 + 28;
+
+// The entry line of a stored entry (TSchedaLavoro::Dimensione bytes at `voce`), written at `dest`
+// in Windows-1252, one byte a character (room for LunghezzaMassimaRigaLavoro bytes); returns its
+// length. Decoding these bytes gives RigaLavoro() of the decoded entry.
+int ScriviRigaLavoro(const char *voce, char *dest);

@@ -210,8 +210,11 @@ void TfrmTrovaDipendenti::btnTrovaClick()
         selezionata = m_modello->index(0);
         lista->setCurrentIndex(selezionata);
     }
+    // Tested on the lines as stored: a press builds no text per line.
+    const ElencoRisultati &elenco = m_modello->Elenco();
     const int trovata
-        = TrovaInLista(RigheElenco(), selezionata.row(), m_ui->txtTrova->text(), m_ultimaRicerca);
+        = TrovaNelGiro(elenco.Numero(), selezionata.row(), m_ui->txtTrova->text(), m_ultimaRicerca,
+            [&elenco](const AgoTrova &ago, int primo) { return elenco.PrimaCheContiene(ago, primo); });
     if (trovata >= 0) {
         const QModelIndex indice = m_modello->index(trovata);
         lista->setCurrentIndex(indice);

@@ -187,14 +187,19 @@ bool OreVoce(const char *campo, double &ore)
 
 QString Riepilogo::Riga(int i) const
 {
-    return RigaLavoro(TSchedaLavoro::Decodifica(dati.constData() + scelte.at(i)));
+    return RigaLavoro(TSchedaLavoro::Decodifica(dati.data() + qsizetype(i) * Dimensione));
+}
+
+int Riepilogo::ScriviRiga(int i, char *dest) const
+{
+    return ScriviRigaLavoro(dati.data() + qsizetype(i) * Dimensione, dest);
 }
 
 QStringList Riepilogo::Righe() const
 {
     QStringList righe;
-    righe.reserve(scelte.size());
-    for (int i = 0; i < scelte.size(); ++i)
+    righe.reserve(Trovate());
+    for (int i = 0; i < Trovate(); ++i)
         righe.append(Riga(i));
     return righe;
 }
@@ -216,6 +221,76 @@ QString Riepilogo::AvvisoVoce() const
           u"non è stato calcolato."_s;
 }
 
+namespace {
+
+// One summary being computed: takes the entries in file order, a block at a time, and keeps the
+// bytes of the selected ones only.
+class Calcolo
+{
+public:
+    Calcolo(Riepilogo &r, int primo, int ultimo) : m_r(r), m_primo(primo), m_ultimo(ultimo) { }
+
+    // Takes `numero` whole entries at `voci`, the first being entry `prima`. False once an entry
+    // could not be read: the computation has stopped there.
+    bool Prendi(const char *voci, int numero, int prima)
+    {
+        for (int k = 0; k < numero; ++k) {
+            const char *voce = voci + qsizetype(k) * Dimensione;
+            const int giorno = m_date.Leggi(voce + CampoData.offset);
+            const bool scelta = giorno >= m_primo && giorno <= m_ultimo;
+            // The hours of an entry outside the interval are never read.
+            double ore = 0;
+            const bool oreLette = scelta && OreVoce(voce + CampoOre.offset, ore);
+            if (scelta)
+                m_r.dati.insert(m_r.dati.end(), voce, voce + Dimensione);
+            if (giorno < 0 || (scelta && !oreLette)) [[unlikely]] {
+                // The entry's own line stays, the last one, when only its hours could not be read.
+                m_r.esito = Riepilogo::Esito::VoceIlleggibile;
+                m_r.numeroVoce = prima + k;
+                m_r.dataVoce = CampoCorto::Leggi(voce + CampoData.offset, CampoData.capacita);
+                m_r.attivitaVoce = CampoCorto::Leggi(voce + CampoAttivita.offset, CampoAttivita.capacita);
+                m_r.oreVoce = CampoCorto::Leggi(voce + CampoOre.offset, CampoOre.capacita);
+                return false;
+            }
+            // The rounding error of each addition is carried along (Neumaier): hours such as 0,1
+            // added many thousand times give their exact decimal total (2000, not
+            // 1999,99999999928).
+            const double x = scelta ? ore : 0.0;
+            const double somma = m_totale + x;
+            m_resto += std::abs(m_totale) >= std::abs(x) ? (m_totale - somma) + x : (x - somma) + m_totale;
+            m_totale = somma;
+        }
+        return true;
+    }
+
+    void Concludi()
+    {
+        if (m_r.esito == Riepilogo::Esito::Completo)
+            m_r.totale = m_totale + m_resto;
+    }
+
+private:
+    Riepilogo &m_r;
+    int m_primo;
+    int m_ultimo;
+    double m_totale = 0;
+    double m_resto = 0;
+    LettoreDate m_date {QDate::currentDate().year()};
+};
+
+// The interval as two day numbers, or nothing when either end is not a date.
+std::optional<std::pair<int, int>> Intervallo(const QString &inizio, const QString &fine)
+{
+    const int annoCorrente = QDate::currentDate().year();
+    const std::optional<QDate> dal = LeggiData(inizio, annoCorrente);
+    const std::optional<QDate> al = LeggiData(fine, annoCorrente);
+    if (!dal || !al)
+        return std::nullopt;
+    return std::pair {Giorno(*dal), Giorno(*al)};
+}
+
+} // namespace
+
 Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, const QString &fine)
 {
     Riepilogo r;
@@ -225,69 +300,41 @@ Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, 
         return r;
     }
     RegistroLavori registro(*percorso);
-    std::optional<QByteArray> dati = registro.LeggiDati();
-    if (!dati) {
+    const std::optional<std::pair<int, int>> giorni = Intervallo(inizio, fine);
+    if (!giorni) {
+        // The register is still opened, and created when missing, as for any summary.
+        r.esito = registro.Apri() ? Riepilogo::Esito::IntervalloNonValido
+                                  : Riepilogo::Esito::RegistroInaccessibile;
+        return r;
+    }
+    // The register goes through a small buffer once, front to back; only the selected entries
+    // are kept.
+    Calcolo calcolo(r, giorni->first, giorni->second);
+    if (!registro.LeggiInSequenza([&calcolo, &r](const char *voci, int numero, int prima, int totale) {
+            // Room for every entry of the file, taken up only as entries are kept: the list grows
+            // without being moved.
+            if (prima == 1)
+                r.dati.reserve(size_t(totale) * Dimensione);
+            return calcolo.Prendi(voci, numero, prima);
+        })) {
+        r = Riepilogo();
         r.esito = Riepilogo::Esito::RegistroInaccessibile;
         return r;
     }
-    return CalcolaRiepilogo(std::move(*dati), inizio, fine);
+    calcolo.Concludi();
+    return r;
 }
 
-Riepilogo CalcolaRiepilogo(QByteArray voci, const QString &inizio, const QString &fine)
+Riepilogo CalcolaRiepilogo(const QByteArray &voci, const QString &inizio, const QString &fine)
 {
     Riepilogo r;
-    const int annoCorrente = QDate::currentDate().year();
-    const std::optional<QDate> dal = LeggiData(inizio, annoCorrente);
-    const std::optional<QDate> al = LeggiData(fine, annoCorrente);
-    if (!dal || !al) {
+    const std::optional<std::pair<int, int>> giorni = Intervallo(inizio, fine);
+    if (!giorni) {
         r.esito = Riepilogo::Esito::IntervalloNonValido;
         return r;
     }
-    const int primo = Giorno(*dal);
-    const int ultimo = Giorno(*al);
-
-    r.dati = std::move(voci);
-    const qsizetype fineDati = (r.dati.size() / Dimensione) * Dimensione;
-    const char *base = r.dati.constData();
-    const int offsetData = CampoData.offset;
-    const int offsetOre = CampoOre.offset;
-    LettoreDate date(annoCorrente);
-
-    // Every entry is tested the same way, selected or not, so that the loop does not branch on the
-    // dates (entries come in any order): a day out of the interval adds nothing and is not kept.
-    r.scelte.resize(fineDati / Dimensione);
-    qsizetype *scelte = r.scelte.data();
-    qsizetype trovate = 0;
-    double totale = 0;
-    // The rounding error of each addition, carried along (Neumaier): hours such as 0,1 added many
-    // thousand times give their exact decimal total (2000, not 1999,99999999928).
-    double resto = 0;
-    for (qsizetype pos = 0; pos < fineDati; pos += Dimensione) {
-        const char *voce = base + pos;
-        const int giorno = date.Leggi(voce + offsetData);
-        double ore = 0;
-        const bool oreLette = OreVoce(voce + offsetOre, ore);
-        const bool scelta = giorno >= primo && giorno <= ultimo;
-        // Stored before the check below, so that an entry that stops the computation after being
-        // selected keeps its own line as the last one.
-        scelte[trovate] = pos;
-        if (giorno < 0 || (scelta && !oreLette)) [[unlikely]] {
-            // The entry's own line stays when only its hours could not be read.
-            r.scelte.resize(trovate + (scelta ? 1 : 0));
-            r.esito = Riepilogo::Esito::VoceIlleggibile;
-            r.numeroVoce = int(pos / Dimensione) + 1;
-            r.dataVoce = CampoCorto::Leggi(voce + offsetData, CampoData.capacita);
-            r.attivitaVoce = CampoCorto::Leggi(voce + CampoAttivita.offset, CampoAttivita.capacita);
-            r.oreVoce = CampoCorto::Leggi(voce + offsetOre, CampoOre.capacita);
-            return r;
-        }
-        trovate += scelta ? 1 : 0;
-        const double x = scelta ? ore : 0.0;
-        const double somma = totale + x;
-        resto += std::abs(totale) >= std::abs(x) ? (totale - somma) + x : (x - somma) + totale;
-        totale = somma;
-    }
-    r.scelte.resize(trovate);
-    r.totale = totale + resto;
+    Calcolo calcolo(r, giorni->first, giorni->second);
+    calcolo.Prendi(voci.constData(), int(voci.size() / Dimensione), 1);
+    calcolo.Concludi();
     return r;
 }

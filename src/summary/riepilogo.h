@@ -1,14 +1,18 @@
 #pragma once
 
+#include "common/memoriagrande.h"
+#include "register/tschedalavoro.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 // One hours summary: the entries of a worker's register whose date falls in an interval of days.
 //
-// A register may hold a great many entries, so the summary keeps the register's bytes and the
-// places of the selected entries, and builds an entry line only when it is asked for.
+// A register may hold a great many entries: the summary reads it once through a small buffer,
+// keeps the bytes of the selected entries only, and builds an entry line when it is asked for.
 struct Riepilogo
 {
     enum class Esito {
@@ -32,14 +36,15 @@ struct Riepilogo
     QString attivitaVoce;
     QString oreVoce;
 
-    // The bytes of the register's whole entries and the byte offsets of the selected ones, in file
-    // order.
-    QByteArray dati;
-    QList<qsizetype> scelte;
+    // The selected entries as stored (TSchedaLavoro::Dimensione bytes each), in file order.
+    std::vector<char, MemoriaGrande::Allocatore<char>> dati;
 
-    int Trovate() const { return int(scelte.size()); }
+    int Trovate() const { return int(dati.size() / TSchedaLavoro::Dimensione); }
     // The entry line of the i-th selected entry (0-based).
     QString Riga(int i) const;
+    // The same line in Windows-1252 at `dest` (room for LunghezzaMassimaRigaLavoro bytes); returns
+    // its length. Builds no text.
+    int ScriviRiga(int i, char *dest) const;
     // Every entry line, in file order.
     QStringList Righe() const;
     // The total as the screen shows it ("12", "9,5"); "0" when the computation did not complete.
@@ -48,11 +53,11 @@ struct Riepilogo
     QString AvvisoVoce() const;
 };
 
-// Reads the register of `codiceFiscale` (created empty when missing) in one read and summarises it
-// (below). The file is closed again before this returns.
+// Reads the register of `codiceFiscale` (created empty when missing) in one pass and summarises it
+// (below); an unreadable entry ends the pass. The file is closed again before this returns.
 Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, const QString &fine);
 
 // Keeps the entries of `voci` (whole 149-byte entries, one after the other) whose date lies between
 // the dates `inizio` and `fine` (date texts; both ends belong to the interval, dates compared as
 // whole days) and adds up their hours (decimal texts with ","), in file order.
-Riepilogo CalcolaRiepilogo(QByteArray voci, const QString &inizio, const QString &fine);
+Riepilogo CalcolaRiepilogo(const QByteArray &voci, const QString &inizio, const QString &fine);

@@ -8,6 +8,7 @@
 #include "print/report.h"
 #include "print/stampareport.h"
 #include "print/stampeelenco.h"
+#include "register/tschedalavoro.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/pulsanti.h"
@@ -21,12 +22,12 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTimer>
-#include <optional>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
-// The entry lines of a summary in a fixed-pitch font, black. A line is built when the list shows
-// it, or when the find first needs them all.
+// The entry lines of a summary in a fixed-pitch font, black. A line is built only when the list
+// shows it.
 class ModelloRiepilogo : public QAbstractListModel
 {
 public:
@@ -39,19 +40,10 @@ public:
     {
         beginResetModel();
         m_riepilogo = std::move(r);
-        m_righe.reset();
         endResetModel();
     }
 
     const Riepilogo &Dati() const { return m_riepilogo; }
-
-    // Every line, for the find in the list.
-    const QStringList &Righe()
-    {
-        if (!m_righe)
-            m_righe = m_riepilogo.Righe();
-        return *m_righe;
-    }
 
     // Views ask for the index of many rows at a time: answer without the general checks of the
     // base class.
@@ -74,7 +66,7 @@ public:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::AccessibleTextRole:
-            return m_righe ? m_righe->at(index.row()) : m_riepilogo.Riga(index.row());
+            return m_riepilogo.Riga(index.row());
         case Qt::FontRole:
             return m_carattere;
         case Qt::ForegroundRole:
@@ -87,7 +79,6 @@ public:
 private:
     QFont m_carattere;
     Riepilogo m_riepilogo;
-    std::optional<QStringList> m_righe;
 };
 
 namespace {
@@ -219,7 +210,7 @@ void TfrmRiepStraordinari::btnStampaClick()
     if (!Messaggi::Conferma(this, u"Si vuole stampare il presente riepilogo?"_s))
         return;
     try {
-        const Report report = StampeElenco::Riepilogo(m_ui->titTipologia->text(), m_righe->Righe(),
+        const Report report = StampeElenco::Riepilogo(m_ui->titTipologia->text(), m_righe->Dati().Righe(),
             m_ui->lblIntervallo->text(), m_ui->lblTotCosti->text());
         StampaReport::Print(this, report);
     } catch (const ErroreReport &e) {
@@ -243,8 +234,8 @@ void TfrmRiepStraordinari::Seleziona(int riga)
 
 void TfrmRiepStraordinari::btnTrovaClick()
 {
-    const QStringList &righe = m_righe->Righe();
-    if (righe.isEmpty()) {
+    const Riepilogo &r = m_righe->Dati();
+    if (r.Trovate() == 0) {
         Messaggi::Semplice(this, u"Ricerca non applicabile: la lista non contiene nessuna voce."_s);
         return;
     }
@@ -253,7 +244,11 @@ void TfrmRiepStraordinari::btnTrovaClick()
         selezionata = 0;
         Seleziona(0);
     }
-    const int trovata = TrovaInLista(righe, selezionata, m_ui->txtTrova->text(), Ricordato());
+    // Each line is written into one reused buffer and tested as bytes: a press builds no text.
+    std::array<char, LunghezzaMassimaRigaLavoro> riga {};
+    const int trovata = TrovaInLista(r.Trovate(), selezionata, m_ui->txtTrova->text(), Ricordato(),
+        [&r, &riga](
+            const AgoTrova &ago, int i) { return ago.In(riga.data(), r.ScriviRiga(i, riga.data())); });
     if (trovata >= 0)
         Seleziona(trovata);
 }

@@ -72,6 +72,28 @@ private slots:
 
     void inThroughTheLogin() { SoloVisibile(avvio()); }
 
+    // Only the login is built at start; each other long-lived screen when it is first needed.
+    void screensBuiltOnFirstUse()
+    {
+        m_s.reset();
+        const auto quante = [](const char *classe) {
+            int n = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                n += w->inherits(classe) ? 1 : 0;
+            return n;
+        };
+        Schermate s;
+        QCOMPARE(quante("TfrmPassword"), 1);
+        for (const char *classe :
+            {"TfrmAvvio", "TfrmCambiaPassword", "TfrmDipendenti", "TfrmMenuRiepStraordinari"})
+            QCOMPARE(quante(classe), 0);
+        QCOMPARE(&s.CambiaPassword(), &s.CambiaPassword());
+        QCOMPARE(&s.Avvio(), &s.Avvio());
+        QCOMPARE(quante("TfrmCambiaPassword"), 1);
+        QCOMPARE(quante("TfrmAvvio"), 1);
+        QCOMPARE(quante("TfrmDipendenti"), 0);
+    }
+
     void cardOpensBlankAndComesBack_data()
     {
         QTest::addColumn<QString>("apertura");

@@ -1,4 +1,5 @@
 #include "common/cartelle.h"
+#include "common/cp1252.h"
 #include "register/registrolavori.h"
 
 #include <QDir>
@@ -314,6 +315,39 @@ private slots:
         QCOMPARE(r2.size(), 150 + 28);
         QCOMPARE(r2.left(46), QString(46, u' '));
         QCOMPARE(r2.mid(150), QString(28, u'9'));
+    }
+
+    // The line written from the stored bytes is the line of the decoded entry, whatever the
+    // bytes hold: blanks and control bytes around the values, long values, length bytes larger
+    // than the field, every byte of the code page.
+    void entryLineFromStoredBytes()
+    {
+        QList<QByteArray> voci;
+        TSchedaLavoro piena;
+        piena.Data = u"31/12/2025"_s;
+        piena.Attivita = QString(50, u'À');
+        piena.Luogo = QString(28, u'€');
+        piena.Orario = u"  mattina e pomeriggio, con pausa pranzo  "_s;
+        piena.TotOre = QString(28, u'9');
+        voci << piena.Codifica() << TSchedaLavoro().Codifica() << Voce(u" x "_s, u"7,5"_s).Codifica();
+        QByteArray grezza(TSchedaLavoro::Dimensione, '\0');
+        for (int i = 0; i < grezza.size(); ++i)
+            grezza[i] = char((i * 37 + 11) % 256);
+        for (const TSchedaLavoro::Campo &c : TSchedaLavoro::Campi())
+            grezza[c.offset] = char(255); // longer than any field: cut to its capacity
+        voci << grezza;
+        QByteArray controlli = piena.Codifica();
+        controlli[1] = '\t'; // a control byte inside the stored date text is trimmed away
+        controlli[2] = ' ';
+        voci << controlli;
+
+        char riga[LunghezzaMassimaRigaLavoro];
+        for (const QByteArray &v : std::as_const(voci)) {
+            const int n = ScriviRigaLavoro(v.constData(), riga);
+            QVERIFY(n <= LunghezzaMassimaRigaLavoro);
+            QCOMPARE(Cp1252::Decodifica(riga, n), RigaLavoro(TSchedaLavoro::Decodifica(v.constData())));
+        }
+        QCOMPARE(ScriviRigaLavoro(piena.Codifica().constData(), riga), LunghezzaMassimaRigaLavoro);
     }
 
 private:

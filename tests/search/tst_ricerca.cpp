@@ -280,6 +280,90 @@ private slots:
         QCOMPARE(righe.last().left(3), u"€ur"_s);
     }
 
+    // Many lines that share their first characters, their name or their whole name and phone,
+    // so that the order is decided anywhere along the line: the list order is the case-blind
+    // order of the whole lines, equal lines in archive order.
+    void listOrderDecidedAnywhereAlongTheLine()
+    {
+        const QStringList nomi = {u"Rossi Mario"_s, u"ROSSI MARIO"_s, u"Rossi Maria"_s, u"Rossi"_s,
+            u"Rossi Mario Giuseppe Anton"_s, u"Rossi Mario Giuseppe Antonio"_s, u"rossini"_s, u"Àrossi"_s,
+            u"àrossi"_s, u""_s, u"Ross\u00ec"_s};
+        const QStringList cel = {u""_s, u"333 1234567"_s, u"333 1234568"_s, u"333"_s};
+        const QStringList qual = {u"Cuoco"_s, u"cuoco"_s, u"Cuoca"_s};
+        const QStringList disp = {u""_s, u"Sempre"_s, u"sempre "_s, QString(120, u'z')};
+        ElencoRisultati elenco;
+        QList<QPair<QString, int>> attese;
+        int posizione = 0;
+        for (int i = 0; i < 600; ++i) {
+            // A fixed walk through the combinations, with repeats.
+            const int k = (i * 7919) % 997;
+            const TSchedaDipendente s = Lavoratore(nomi.at(k % nomi.size()), cel.at((k / 11) % cel.size()),
+                qual.at((k / 44) % qual.size()), u"Sala"_s, disp.at((k / 132) % disp.size()));
+            ++posizione;
+            elenco.Aggiungi(s.Codifica().constData(), posizione);
+            attese.append({RigaRisultato(s), posizione});
+        }
+        elenco.Ordina();
+        std::stable_sort(attese.begin(), attese.end(),
+            [](const auto &a, const auto &b) { return ConfrontaRighe(a.first, b.first) < 0; });
+        QCOMPARE(elenco.Numero(), attese.size());
+        for (int i = 0; i < elenco.Numero(); ++i) {
+            QCOMPARE(elenco.Riga(i), attese.at(i).first);
+            QCOMPARE(elenco.Posizione(i), attese.at(i).second);
+            QCOMPARE(Cp1252::Decodifica(elenco.Testo(i), elenco.Lunghezza(i)), attese.at(i).first);
+        }
+
+        // The find goes through the lines as they lie in memory, yet answers in list order: the
+        // first line after `primo`, round the list.
+        for (const QString &testo :
+            {u"MARIA"_s, u"1234568"_s, u"sempre "_s, u"àross"_s, u"zzzz"_s, u"cuoca"_s}) {
+            const AgoTrova ago(testo);
+            for (int primo : {0, 1, 17, 299, 598, 599}) {
+                int atteso = -1;
+                for (int d = 0; d < elenco.Numero() && atteso < 0; ++d) {
+                    const int i = (primo + d) % elenco.Numero();
+                    if (ago.In(attese.at(i).first))
+                        atteso = i;
+                }
+                QCOMPARE(elenco.PrimaCheContiene(ago, primo), atteso);
+            }
+        }
+    }
+
+    // A list longer than one block of memory: the find still answers in list order, the lines of
+    // every block counted. Every line is 124 long, so the byte stored between two lines is '|':
+    // "sempre|nome" lies across two lines and is in none.
+    void findOverManyBlocks()
+    {
+        ElencoRisultati elenco;
+        QStringList righe;
+        TSchedaDipendente s = Lavoratore(QString(), u"333 0000000"_s, u"Cuoco"_s, u"Sala"_s, u"Sempre"_s);
+        QByteArray record = s.Codifica();
+        for (int i = 0; i < 40000; ++i) {
+            s.Dipendente = u"Nome %1"_s.arg((i * 7919) % 40000);
+            ScriviGrezzo(record, 0, s.Dipendente.toLatin1());
+            elenco.Aggiungi(record.constData(), i + 1);
+        }
+        elenco.Ordina();
+        for (int i = 0; i < elenco.Numero(); ++i)
+            righe.append(elenco.Riga(i));
+        QVERIFY(std::is_sorted(righe.begin(), righe.end(),
+            [](const QString &a, const QString &b) { return ConfrontaRighe(a, b) < 0; }));
+        for (const QString &testo : {u"nome 39999 "_s, u"NOME 1"_s, u"e 2"_s, u"ome 12345"_s, u"0  cel"_s,
+                 u"sempre"_s, u"sempre|nome"_s}) {
+            const AgoTrova ago(testo);
+            for (int primo : {0, 5, 20000, 39999}) {
+                int atteso = -1;
+                for (int d = 0; d < righe.size() && atteso < 0; ++d) {
+                    const int i = (primo + d) % int(righe.size());
+                    if (ago.In(righe.at(i)))
+                        atteso = i;
+                }
+                QCOMPARE(elenco.PrimaCheContiene(ago, primo), atteso);
+            }
+        }
+    }
+
     void searchReadsTheArchive()
     {
         QTemporaryDir dir;

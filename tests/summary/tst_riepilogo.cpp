@@ -283,6 +283,56 @@ private slots:
         QCOMPARE(r.AvvisoVoce(), avviso);
     }
 
+    // A register of many entries is read through a buffer of a few hundred: the entries of
+    // every part are selected in file order, totalled, and an unreadable entry far in the file is
+    // named by its own number.
+    void longRegisterReadInParts_data()
+    {
+        QTest::addColumn<int>("illeggibile"); // 0 for none
+        QTest::newRow("whole") << 0;
+        QTest::newRow("stops at entry 1000") << 1000;
+        QTest::newRow("stops at the last entry") << 2000;
+    }
+
+    void longRegisterReadInParts()
+    {
+        QFETCH(int, illeggibile);
+        QByteArray dati;
+        QStringList attese;
+        double totale = 0;
+        for (int n = 1; n <= 2000; ++n) {
+            // Every third entry in March, with 1 to 7 hours.
+            const bool dentro = n % 3 == 0;
+            const QString data = n == illeggibile ? u"30/02/2025"_s
+                : dentro                          ? u"%1/03/2025"_s.arg(1 + n % 28)
+                                                  : u"15/04/2025"_s;
+            const TSchedaLavoro v = Voce(data, QString::number(1 + n % 7), u"Voce %1"_s.arg(n));
+            dati += v.Codifica();
+            if (illeggibile == 0 || n < illeggibile) {
+                if (dentro) {
+                    attese.append(RigaLavoro(v));
+                    totale += 1 + n % 7;
+                }
+            }
+        }
+        const auto percorso = RegistroLavori::PercorsoPer(CF);
+        QVERIFY(percorso);
+        QFile f(*percorso);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(dati), dati.size());
+        f.close();
+
+        const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
+        QCOMPARE(r.esito, illeggibile ? Riepilogo::Esito::VoceIlleggibile : Riepilogo::Esito::Completo);
+        QCOMPARE(r.numeroVoce, illeggibile);
+        QCOMPARE(r.Righe(), attese);
+        QCOMPARE(r.TotaleTesto(), illeggibile ? u"0"_s : QString::number(totale));
+        // The same bytes handed over at once give the same summary.
+        const Riepilogo s = CalcolaRiepilogo(dati, u"01/03/2025"_s, u"31/03/2025"_s);
+        QCOMPARE(s.Righe(), attese);
+        QCOMPARE(s.numeroVoce, illeggibile);
+    }
+
     void badHoursOutsideTheIntervalAreNotRead()
     {
         Registra(
