@@ -1,6 +1,8 @@
 #include "photo/areafoto.h"
 
+#include <QDialog>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -27,4 +29,17 @@ void CentraPannello(QWidget *pannello)
         return;
     pannello->move(
         (finestra->width() - pannello->width()) / 2, (finestra->height() - pannello->height()) / 2);
+}
+
+void PreparaVisore(QDialog *dialogo, QWidget *pannello, QWidget *foto)
+{
+    dialogo->setWindowState(Qt::WindowMaximized);
+    foto->installEventFilter(dialogo);
+    pannello->installEventFilter(dialogo);
+}
+
+bool ClicSulVisore(const QObject *watched, const QEvent *event, const QWidget *pannello, const QWidget *foto)
+{
+    return (watched == foto || watched == pannello) && event->type() == QEvent::MouseButtonRelease
+        && static_cast<const QMouseEvent *>(event)->button() == Qt::LeftButton;
 }

@@ -9,7 +9,6 @@
 #include "services/messaggi.h"
 #include "ui_tfrmslideshow_dipendenti.h"
 
-#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QShowEvent>
 #include <QTimer>
@@ -33,10 +32,8 @@ TfrmSlideshow_Dipendenti::~TfrmSlideshow_Dipendenti() = default;
 void TfrmSlideshow_Dipendenti::FormCreate()
 {
     ImpostaFormati();
-    setWindowState(Qt::WindowMaximized);
     m_ui->imgBianco->setPixmap(QPixmap::fromImage(FigureFoto::Segnaposto(AreaFoto())));
-    m_ui->imgFoto->installEventFilter(this);
-    m_ui->panContainer->installEventFilter(this);
+    PreparaVisore(this, m_ui->panContainer, m_ui->imgFoto);
 }
 
 void TfrmSlideshow_Dipendenti::showEvent(QShowEvent *event)
@@ -68,9 +65,7 @@ void TfrmSlideshow_Dipendenti::resizeEvent(QResizeEvent *event)
 
 bool TfrmSlideshow_Dipendenti::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_ui->imgFoto || watched == m_ui->panContainer)
-        && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (ClicSulVisore(watched, event, m_ui->panContainer, m_ui->imgFoto)) {
         accept();
         return true;
     }

@@ -5,7 +5,6 @@
 #include "services/formati.h"
 #include "ui_tfrmzoom.h"
 
-#include <QMouseEvent>
 #include <QShowEvent>
 
 TfrmZoom::TfrmZoom(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmZoom>())
@@ -19,11 +18,9 @@ TfrmZoom::~TfrmZoom() = default;
 void TfrmZoom::FormCreate()
 {
     ImpostaFormati();
-    setWindowState(Qt::WindowMaximized);
     // Replaced by the card's picture before the zoom is shown.
     m_ui->imgFoto->ImpostaFoto(FigureFoto::Segnaposto(AreaFoto()));
-    m_ui->imgFoto->installEventFilter(this);
-    m_ui->panContainer->installEventFilter(this);
+    PreparaVisore(this, m_ui->panContainer, m_ui->imgFoto);
 }
 
 void TfrmZoom::ImpostaFoto(const QImage &foto)
@@ -51,9 +48,7 @@ void TfrmZoom::resizeEvent(QResizeEvent *event)
 
 bool TfrmZoom::eventFilter(QObject *watched, QEvent *event)
 {
-    if ((watched == m_ui->imgFoto || watched == m_ui->panContainer)
-        && event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (ClicSulVisore(watched, event, m_ui->panContainer, m_ui->imgFoto)) {
         accept();
         return true;
     }
