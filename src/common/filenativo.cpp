@@ -43,6 +43,17 @@ std::size_t Concessi(std::size_t n)
     std::_Exit(86);
 }
 
+// After a write the fault injection cut short: stops the process when so asked, else lets what
+// follows (the undoing of this write) go through, as when a share drops for a moment. Returns the
+// failure to report.
+const char *GuastoInScrittura()
+{
+    if (g_guasto.load() == static_cast<int>(Guasto::Arresto))
+        Arresta();
+    ImpostaGuasto(Guasto::Nessuno, 0);
+    return "scrittura: spazio esaurito (guasto simulato)";
+}
+
 #if defined(_WIN32)
 std::string TestoErrore(DWORD codice)
 {
@@ -204,12 +215,7 @@ bool File::Scrivi(std::int64_t offset, const void *dati, std::size_t n)
         resto -= scritti;
     }
     if (ammessi < n) {
-        if (g_guasto.load() == static_cast<int>(Guasto::Arresto))
-            Arresta();
-        // One failed write, as when a share drops for a moment: what follows (the undoing of
-        // this write) goes through.
-        ImpostaGuasto(Guasto::Nessuno, 0);
-        m_errore = "scrittura: spazio esaurito (guasto simulato)";
+        m_errore = GuastoInScrittura();
         return false;
     }
     return true;
@@ -385,12 +391,7 @@ bool File::Scrivi(std::int64_t offset, const void *dati, std::size_t n)
         resto -= std::size_t(scritti);
     }
     if (ammessi < n) {
-        if (g_guasto.load() == static_cast<int>(Guasto::Arresto))
-            Arresta();
-        // One failed write, as when a share drops for a moment: what follows (the undoing of
-        // this write) goes through.
-        ImpostaGuasto(Guasto::Nessuno, 0);
-        m_errore = "scrittura: spazio esaurito (guasto simulato)";
+        m_errore = GuastoInScrittura();
         return false;
     }
     return true;

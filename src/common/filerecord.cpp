@@ -106,6 +106,23 @@ std::optional<Giornale> Interpreta(const QByteArray &b, int dimensione, qint64 l
     return g;
 }
 
+// Takes the lock on an open file. True when it is held, or when the file system has no locks to
+// give; a lock held elsewhere past the wait also sets `occupato`.
+bool BloccaFile(FileNativo::File &file, bool esclusivo, std::chrono::milliseconds attesa, bool &occupato)
+{
+    switch (file.Blocca(esclusivo, attesa)) {
+    case FileNativo::EsitoBlocco::Ottenuto:
+    case FileNativo::EsitoBlocco::NonDisponibile:
+        return true;
+    case FileNativo::EsitoBlocco::Occupato:
+        occupato = true;
+        return false;
+    case FileNativo::EsitoBlocco::Errore:
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 FileRecord::FileRecord(QString percorso, int dimensione)
@@ -161,14 +178,7 @@ bool FileRecord::ApriScrittura()
         Fallito(m_file.Errore());
         return false;
     }
-    switch (m_file.Blocca(true, Attesa())) {
-    case FileNativo::EsitoBlocco::Ottenuto:
-    case FileNativo::EsitoBlocco::NonDisponibile:
-        break;
-    case FileNativo::EsitoBlocco::Occupato:
-        m_occupato = true;
-        [[fallthrough]];
-    case FileNativo::EsitoBlocco::Errore:
+    if (!BloccaFile(m_file, true, Attesa(), m_occupato)) {
         Fallito(m_file.Errore());
         return false;
     }
@@ -193,14 +203,7 @@ bool FileRecord::ApriLettura()
             }
             continue;
         }
-        switch (m_file.Blocca(false, Attesa())) {
-        case FileNativo::EsitoBlocco::Ottenuto:
-        case FileNativo::EsitoBlocco::NonDisponibile:
-            break;
-        case FileNativo::EsitoBlocco::Occupato:
-            m_occupato = true;
-            [[fallthrough]];
-        case FileNativo::EsitoBlocco::Errore:
+        if (!BloccaFile(m_file, false, Attesa(), m_occupato)) {
             Fallito(m_file.Errore());
             return false;
         }
