@@ -3,6 +3,7 @@
 #include "card/fotoscheda.h"
 #include "card/tfrmdipendenti.h"
 #include "support/ambiente.h"
+#include "support/risponditorefile.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -12,6 +13,7 @@
 #include <QPainter>
 #include <QTest>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using Tipo = Messaggi::Tipo;
@@ -64,8 +66,7 @@ class TstFotoCard : public QObject
 private:
     std::unique_ptr<AmbienteProva> m_amb;
     std::unique_ptr<TfrmDipendenti> m_card;
-    QList<DialoghiFile::Richiesta> m_richieste;
-    QStringList m_risposte;
+    std::optional<RisponditoreFile> m_file;
 
     template<typename T = QWidget>
     T *W(const QString &nome) const
@@ -86,7 +87,7 @@ private:
     }
 
     // Chooses `percorso` in the next dialog ("" = Annulla).
-    void Rispondi(const QString &percorso) { m_risposte.append(percorso); }
+    void Rispondi(const QString &percorso) { m_file->risposte.append(percorso); }
 
     QString FileImmagine(const QString &nome, const QImage &img, const char *formato)
     {
@@ -115,12 +116,7 @@ private slots:
     void init()
     {
         m_amb = std::make_unique<AmbienteProva>();
-        m_richieste.clear();
-        m_risposte.clear();
-        DialoghiFile::ImpostaRisponditore([this](const DialoghiFile::Richiesta &r) {
-            m_richieste.append(r);
-            return m_risposte.isEmpty() ? QString() : m_risposte.takeFirst();
-        });
+        m_file.emplace();
         m_card = std::make_unique<TfrmDipendenti>();
         m_card->resize(1016, 713);
         m_card->show();
@@ -130,7 +126,7 @@ private slots:
     void cleanup()
     {
         m_card.reset();
-        DialoghiFile::ImpostaRisponditore({});
+        m_file.reset();
         m_amb.reset();
     }
 
@@ -144,8 +140,8 @@ private slots:
     void loadDialogRequest()
     {
         Clic(u"btnCaricaFoto"_s);
-        QCOMPARE(m_richieste.size(), 1);
-        const DialoghiFile::Richiesta &r = m_richieste.constFirst();
+        QCOMPARE(m_file->richieste.size(), 1);
+        const DialoghiFile::Richiesta &r = m_file->richieste.constFirst();
         QCOMPARE(r.tipo, DialoghiFile::Tipo::Apri);
         QCOMPARE(r.titolo, u"Selezionare un file di immagine in formato Jpeg o Bitmap."_s);
         QCOMPARE(r.tipiFile.size(), 2);
@@ -297,12 +293,12 @@ private slots:
         QFETCH(QString, scritto);
         QFETCH(QByteArray, formato);
         Carica(FileImmagine(u"sorgente.bmp"_s, Ritratto(), "BMP"));
-        m_richieste.clear();
+        m_file->richieste.clear();
         Rispondi(m_amb->percorso(scelto));
         Clic(u"btnSalvaFoto"_s);
 
-        QCOMPARE(m_richieste.size(), 1);
-        const DialoghiFile::Richiesta &r = m_richieste.constFirst();
+        QCOMPARE(m_file->richieste.size(), 1);
+        const DialoghiFile::Richiesta &r = m_file->richieste.constFirst();
         QCOMPARE(r.tipo, DialoghiFile::Tipo::Salva);
         QCOMPARE(r.titolo, u"Selezionare la cartella in cui si desidera salvare il file Jpeg."_s);
         QCOMPARE(r.tipiFile.size(), 1);
@@ -335,7 +331,7 @@ private slots:
         vecchio.write("vecchio");
         vecchio.close();
         Carica(FileImmagine(u"sorgente.bmp"_s, Ritratto(), "BMP"));
-        m_richieste.clear();
+        m_file->richieste.clear();
         m_amb->risposteConferma = {risposta};
         Rispondi(destinazione);
         Rispondi(QString());
@@ -343,7 +339,7 @@ private slots:
         QCOMPARE(m_amb->messaggi,
             (QList<QPair<Tipo, QString>> {{Tipo::Conferma,
                 u"Attenzione: il file \"Foto.jpg\" esiste già.\r\n\r\nSi vuole sovrascrivere il file esistente?"_s}}));
-        QCOMPARE(m_richieste.size(), risposta ? 1 : 2);
+        QCOMPARE(m_file->richieste.size(), risposta ? 1 : 2);
         if (risposta)
             QVERIFY(ERitratto(Letta(destinazione)));
         else
@@ -353,7 +349,7 @@ private slots:
     void exportCancelled()
     {
         Clic(u"btnSalvaFoto"_s);
-        QCOMPARE(m_richieste.size(), 1);
+        QCOMPARE(m_file->richieste.size(), 1);
         QVERIFY(m_amb->messaggi.isEmpty());
         QCOMPARE(QDir(m_amb->cartella()).entryList(QDir::Files), QStringList {});
     }

@@ -4,6 +4,8 @@
 #include "card/tfrmdipendenti.h"
 #include "services/dialoghifile.h"
 #include "support/ambiente.h"
+#include "support/risponditorefile.h"
+#include "support/tastiera.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -16,6 +18,7 @@
 #include <QToolButton>
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using Tipo = Messaggi::Tipo;
@@ -45,17 +48,6 @@ QString Slot(const char *prefisso, int k)
     return QString::fromLatin1(prefisso) + u"0%1"_s.arg(k);
 }
 
-// Types any text key by key, accented letters included (QTest::keyClicks takes ASCII only).
-void Digita(QWidget *w, const QString &testo)
-{
-    for (const QChar c : testo) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
 } // namespace
 
 // The attachments screen alone and opened from the card, with real files copied into a real
@@ -67,8 +59,7 @@ class TstTfrmAllegaCartella : public QObject
 private:
     std::unique_ptr<AmbienteProva> m_amb;
     std::unique_ptr<TfrmDipendenti> m_card;
-    QList<DialoghiFile::Richiesta> m_richieste;
-    QStringList m_risposte;
+    std::optional<RisponditoreFile> m_file;
 
     static QLineEdit *Campo(QWidget *w, const QString &nome) { return Trova<QLineEdit>(w, nome); }
     template<typename T = QWidget>
@@ -142,12 +133,7 @@ private slots:
     void init()
     {
         m_amb = std::make_unique<AmbienteProva>();
-        m_richieste.clear();
-        m_risposte.clear();
-        DialoghiFile::ImpostaRisponditore([this](const DialoghiFile::Richiesta &r) {
-            m_richieste.append(r);
-            return m_risposte.isEmpty() ? QString() : m_risposte.takeFirst();
-        });
+        m_file.emplace();
         m_card = std::make_unique<TfrmDipendenti>();
         m_card->resize(1016, 713);
         m_card->show();
@@ -157,7 +143,7 @@ private slots:
     void cleanup()
     {
         m_card.reset();
-        DialoghiFile::ImpostaRisponditore({});
+        m_file.reset();
         m_amb.reset();
     }
 
@@ -264,11 +250,11 @@ private slots:
     {
         QVERIFY(!QFileInfo::exists(Cartella()));
         const QByteArray dati(3 * 1024 * 1024 + 17, 'z');
-        m_risposte = {Sorgente(u"Carta d'identità.pdf"_s, dati)};
+        m_file->risposte = {Sorgente(u"Carta d'identità.pdf"_s, dati)};
         DalCartellino([&](TfrmAllegaCartella *s) {
             Clic(s, u"btnSfoglia01"_s);
-            QCOMPARE(m_richieste.size(), 1);
-            const DialoghiFile::Richiesta &r = m_richieste.constFirst();
+            QCOMPARE(m_file->richieste.size(), 1);
+            const DialoghiFile::Richiesta &r = m_file->richieste.constFirst();
             QCOMPARE(r.tipo, DialoghiFile::Tipo::Apri);
             QCOMPARE(r.titolo, u"Selezionare il file da allegare:"_s);
             QCOMPARE(r.tipiFile.size(), 1);
@@ -304,7 +290,7 @@ private slots:
         QVERIFY(vecchio.open(QIODevice::WriteOnly));
         vecchio.write("contratto di un altro lavoratore");
         vecchio.close();
-        m_risposte = {Sorgente(u"contratto.pdf"_s, "contratto nuovo")};
+        m_file->risposte = {Sorgente(u"contratto.pdf"_s, "contratto nuovo")};
         m_amb->risposteConferma = {risposta};
         DalCartellino([&](TfrmAllegaCartella *s) {
             Clic(s, u"btnSfoglia02"_s);
@@ -321,7 +307,7 @@ private slots:
     void choosingTheAttachmentItself()
     {
         const QString proprio = Sorgente(u"busta paga.pdf"_s, "busta", u"Documenti_Allegati"_s);
-        m_risposte = {proprio};
+        m_file->risposte = {proprio};
         DalCartellino([&](TfrmAllegaCartella *s) {
             Clic(s, u"btnSfoglia03"_s);
             QCOMPARE(Campo(s, u"txtFile03"_s)->text(), u"busta paga.pdf"_s);
@@ -350,9 +336,9 @@ private slots:
             // A file standing where the folder should be: refused even to root.
             QFile blocco(Cartella());
             QVERIFY(blocco.open(QIODevice::WriteOnly));
-            m_risposte = {Sorgente(u"nuovo.pdf"_s, "nuovo")};
+            m_file->risposte = {Sorgente(u"nuovo.pdf"_s, "nuovo")};
         } else {
-            m_risposte = {m_amb->percorso(u"origine/nuovo.pdf"_s)};
+            m_file->risposte = {m_amb->percorso(u"origine/nuovo.pdf"_s)};
         }
         DalCartellino([&](TfrmAllegaCartella *s) {
             Clic(s, u"btnSfoglia01"_s);
@@ -373,7 +359,7 @@ private slots:
         QVERIFY(ArchivioDipendenti(Archivio()).AggiungiScheda(scheda));
         Clic(m_card.get(), u"cmdPrimo"_s);
         const QStringList prima = Etichette();
-        m_risposte = {Sorgente(u"b.pdf"_s, "b")};
+        m_file->risposte = {Sorgente(u"b.pdf"_s, "b")};
         DalCartellino([&](TfrmAllegaCartella *s) {
             Clic(s, u"btnSfoglia01"_s);
             Digita(Campo(s, u"txtDesc01"_s), u" cambiata"_s);
@@ -494,7 +480,7 @@ private slots:
         scheda.File01 = nome;
         QVERIFY(ArchivioDipendenti(Archivio()).AggiungiScheda(scheda));
         Clic(m_card.get(), u"cmdPrimo"_s);
-        m_risposte = {Sorgente(u"innocuo.txt"_s, "innocuo")};
+        m_file->risposte = {Sorgente(u"innocuo.txt"_s, "innocuo")};
         DalCartellino([&](TfrmAllegaCartella *s) {
             QCOMPARE(Campo(s, u"txtFile01"_s)->text(), nome);
             auto *apri = Trova<QPushButton>(s, u"btnApri01"_s);
@@ -544,10 +530,10 @@ private slots:
                 QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
                 QCOMPARE(QApplication::focusWidget()->objectName(), QString::fromLatin1(n));
             }
-            m_risposte = {QString()};
+            m_file->risposte = {QString()};
             Trova(s, u"btnSfoglia02"_s)->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-            QCOMPARE(m_richieste.size(), 1);
+            QCOMPARE(m_file->richieste.size(), 1);
             Trova(s, u"btnApplica"_s)->setFocus();
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         });
@@ -563,7 +549,7 @@ private slots:
         QVERIFY(archivio.AggiungiScheda(Lavoratore(2)));
         for (int p : {1, 2}) {
             Clic(m_card.get(), p == 1 ? u"cmdPrimo"_s : u"cmdUltimo"_s);
-            m_risposte
+            m_file->risposte
                 = {Sorgente(u"foto.pdf"_s, QByteArray("di ") + QByteArray::number(p), u"da%1"_s.arg(p))};
             DalCartellino([&](TfrmAllegaCartella *s) {
                 Clic(s, u"btnSfoglia01"_s);

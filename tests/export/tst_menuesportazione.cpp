@@ -1,12 +1,13 @@
 #include "archive/archiviodipendenti.h"
 #include "export/lettori.h"
 #include "export/menuesportazione.h"
-#include "register/registrolavori.h"
 #include "register/tfrmlavori_svolti.h"
 #include "search/tfrmtrovadipendenti.h"
 #include "services/dialoghifile.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
+#include "support/registroprova.h"
+#include "support/risponditorefile.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -30,13 +31,7 @@ const QString Lunga = u"Montaggio e smontaggio di ponteggi per facciate ab"_s; /
 
 TSchedaLavoro Voce(const QString &data, const QString &attivita, const QString &ore)
 {
-    TSchedaLavoro s;
-    s.Data = data;
-    s.Attivita = attivita;
-    s.Luogo = u"Cantiere di Città €"_s;
-    s.Orario = u"7:30 - 12:30"_s;
-    s.TotOre = ore;
-    return s;
+    return VoceLavoro(data, attivita, ore, u"Cantiere di Città €"_s, u"7:30 - 12:30"_s);
 }
 
 } // namespace
@@ -49,17 +44,7 @@ private:
     std::optional<AmbienteProva> m_amb;
     std::unique_ptr<QDialog> m_schermo;
     QAbstractItemView *m_lista = nullptr;
-    QList<DialoghiFile::Richiesta> m_richieste;
-    QStringList m_risposte; // paths the save dialog answers, in order; empty = cancel
-
-    void Registra(const QList<TSchedaLavoro> &voci)
-    {
-        const auto percorso = RegistroLavori::PercorsoPer(CF);
-        QVERIFY(percorso);
-        RegistroLavori registro(*percorso);
-        for (const TSchedaLavoro &v : voci)
-            QVERIFY(registro.Aggiungi(v));
-    }
+    std::optional<RisponditoreFile> m_file;
 
     // The three lists over the same stored data: two entries with a date in March (one of them
     // with an activity longer than its line shows), one in April, and for the register one without
@@ -70,7 +55,7 @@ private:
             Voce(u"17/3/2025"_s, u"Facchinaggio"_s, u"4"_s), Voce(u"02/04/2025"_s, u"Inventario"_s, u"6"_s)};
         if (quale == u"registro"_s)
             voci.insert(1, Voce(QString(), u"Senza data"_s, u"1"_s));
-        Registra(voci);
+        RegistraVoci(CF, voci);
         ArchivioDipendenti archivio;
         TSchedaDipendente a;
         a.Dipendente = u"Verdi Giuseppe"_s;
@@ -132,18 +117,13 @@ private slots:
     void init()
     {
         m_amb.emplace();
-        m_richieste.clear();
-        m_risposte.clear();
-        DialoghiFile::ImpostaRisponditore([this](const DialoghiFile::Richiesta &r) {
-            m_richieste.append(r);
-            return m_risposte.isEmpty() ? QString() : m_risposte.takeFirst();
-        });
+        m_file.emplace();
     }
     void cleanup()
     {
         m_lista = nullptr;
         m_schermo.reset();
-        DialoghiFile::ImpostaRisponditore({});
+        m_file.reset();
         m_amb.reset();
     }
 
@@ -167,7 +147,7 @@ private slots:
         QTest::keyClick(m_lista, Qt::Key(tasto), Qt::KeyboardModifiers(modificatori));
         SalvaSchermata(MenuAperto(), u"menu-esportazione-"_s + schermo);
         QCOMPARE(VociMenu(), (QStringList {u"Esporta in Excel..."_s, u"Esporta in CSV..."_s, u"Copia"_s}));
-        QVERIFY(m_richieste.isEmpty());
+        QVERIFY(m_file->richieste.isEmpty());
     }
 
     void rightClickOpensTheMenu()
@@ -205,14 +185,14 @@ private slots:
         QFETCH(int, primaRiga);
         Apri(schermo);
         const QString percorso = m_amb->percorso(u"uscita"_s); // no extension typed
-        m_risposte = {percorso};
+        m_file->risposte = {percorso};
         // Where the focus is when the screen opens (the find field on the summary and the register).
         QWidget *fuoco = QApplication::focusWidget();
         QVERIFY(fuoco && fuoco->window() == m_schermo.get());
         QTest::keyClick(fuoco, Qt::Key_E, Qt::ControlModifier);
 
-        QCOMPARE(m_richieste.size(), 1);
-        const DialoghiFile::Richiesta &r = m_richieste.first();
+        QCOMPARE(m_file->richieste.size(), 1);
+        const DialoghiFile::Richiesta &r = m_file->richieste.first();
         QCOMPARE(r.tipo, DialoghiFile::Tipo::Salva);
         QCOMPARE(r.titolo, u"Esporta in Excel"_s);
         QCOMPARE(r.nomeProposto, nome);
@@ -248,15 +228,16 @@ private slots:
     void csvFromTheMenu()
     {
         Apri(u"riepilogo"_s);
-        m_risposte = {m_amb->percorso(u"riepilogo.csv"_s)};
+        m_file->risposte = {m_amb->percorso(u"riepilogo.csv"_s)};
         m_lista->setFocus();
         QTest::keyClick(m_lista, Qt::Key_Menu);
         QMenu *menu = MenuAperto();
         QVERIFY(menu);
         menu->findChild<QAction *>(u"actEsportaCsv"_s)->trigger();
-        QCOMPARE(m_richieste.size(), 1);
-        QCOMPARE(m_richieste.first().titolo, u"Esporta in CSV"_s);
-        QCOMPARE(m_richieste.first().nomeProposto, u"Riepilogo_"_s + CF + u"_2025-03-01_2025-03-31.csv"_s);
+        QCOMPARE(m_file->richieste.size(), 1);
+        QCOMPARE(m_file->richieste.first().titolo, u"Esporta in CSV"_s);
+        QCOMPARE(
+            m_file->richieste.first().nomeProposto, u"Riepilogo_"_s + CF + u"_2025-03-01_2025-03-31.csv"_s);
         const QJsonObject c = Lettori::LeggiCsv(m_amb->percorso(u"riepilogo.csv"_s));
         QVERIFY2(!c.contains(u"errore"_s), qPrintable(c[u"errore"_s].toString()));
         QVERIFY(c[u"bom"_s].toBool());
@@ -271,7 +252,7 @@ private slots:
     {
         Apri(u"registro"_s);
         Esporta(MenuEsportazione::Formato::Excel);
-        QCOMPARE(m_richieste.size(), 1);
+        QCOMPARE(m_file->richieste.size(), 1);
         QVERIFY(m_amb->messaggi.isEmpty());
         QCOMPARE(QDir(m_amb->cartella()).entryList(QDir::Files), QStringList {u"Archivio_Dipendenti.pro"_s});
     }
@@ -287,10 +268,10 @@ private slots:
         vecchio.close();
 
         m_amb->risposteConferma = {false};
-        m_risposte = {file, QString()};
+        m_file->risposte = {file, QString()};
         Esporta(MenuEsportazione::Formato::Csv);
-        QCOMPARE(m_richieste.size(), 2);
-        QCOMPARE(m_richieste.at(1).nomeProposto, u"registro.csv"_s);
+        QCOMPARE(m_file->richieste.size(), 2);
+        QCOMPARE(m_file->richieste.at(1).nomeProposto, u"registro.csv"_s);
         QCOMPARE(m_amb->messaggi.size(), 1);
         QCOMPARE(m_amb->messaggi.first().first, Tipo::Conferma);
         QVERIFY(m_amb->messaggi.first().second.contains(u"registro.csv"_s));
@@ -300,7 +281,7 @@ private slots:
 
         m_amb->messaggi.clear();
         m_amb->risposteConferma = {true};
-        m_risposte = {file};
+        m_file->risposte = {file};
         Esporta(MenuEsportazione::Formato::Csv);
         QCOMPARE(m_amb->messaggi.size(), 2);
         QCOMPARE(m_amb->ultimoMessaggio().first, Tipo::Informazione);
@@ -315,7 +296,7 @@ private slots:
         QFile ostacolo(m_amb->percorso(u"ostacolo"_s));
         QVERIFY(ostacolo.open(QIODevice::WriteOnly));
         ostacolo.close();
-        m_risposte = {m_amb->percorso(u"ostacolo/registro.xlsx"_s)};
+        m_file->risposte = {m_amb->percorso(u"ostacolo/registro.xlsx"_s)};
         Esporta(MenuEsportazione::Formato::Excel);
         QCOMPARE(m_amb->messaggi.size(), 1);
         QCOMPARE(m_amb->ultimoMessaggio().first, Tipo::Avviso);
@@ -327,8 +308,9 @@ private slots:
     // A summary that stopped at an unreadable entry exports nothing and says why.
     void incompleteSummaryExportsNothing()
     {
-        Registra({Voce(u"03/03/2025"_s, u"Facchinaggio"_s, u"8"_s),
-            Voce(u"04/03/2025"_s, u"Pulizie"_s, u"otto"_s)});
+        RegistraVoci(CF,
+            {Voce(u"03/03/2025"_s, u"Facchinaggio"_s, u"8"_s),
+                Voce(u"04/03/2025"_s, u"Pulizie"_s, u"otto"_s)});
         auto *s = new TfrmRiepStraordinari;
         s->ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         m_schermo.reset(s);
@@ -339,7 +321,7 @@ private slots:
         for (const auto formato : {MenuEsportazione::Formato::Excel, MenuEsportazione::Formato::Csv}) {
             m_amb->messaggi.clear();
             Esporta(formato);
-            QVERIFY(m_richieste.isEmpty());
+            QVERIFY(m_file->richieste.isEmpty());
             QCOMPARE(m_amb->messaggi.size(), 1);
             QCOMPARE(m_amb->ultimoMessaggio().first, Tipo::Avviso);
             QVERIFY(m_amb->ultimoMessaggio().second.contains(u"prestazione n. 2 "_s));
@@ -376,7 +358,7 @@ private slots:
         QApplication::setActiveWindow(ricerca);
         QVERIFY(QTest::qWaitForWindowActive(ricerca));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(m_richieste.isEmpty());
+        QVERIFY(m_file->richieste.isEmpty());
 
         auto *registro = new TfrmLavori_Svolti;
         registro->ImpostaLavoratore(u"Verdi Giuseppe"_s, CF);
@@ -386,7 +368,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(registro));
         QTest::mouseClick(registro->findChild<QPushButton *>(u"btnAggiungi"_s), Qt::LeftButton);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_E, Qt::ControlModifier);
-        QVERIFY(m_richieste.isEmpty());
+        QVERIFY(m_file->richieste.isEmpty());
     }
 };
 

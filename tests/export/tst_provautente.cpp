@@ -8,10 +8,10 @@
 
 #include "common/cartelle.h"
 #include "export/lettori.h"
-#include "register/registrolavori.h"
 #include "summary/tfrmmenuriepstraordinari.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
+#include "support/registroprova.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -35,13 +35,7 @@ const QString CF = u"BNCLRA85M41F205Z"_s;
 
 TSchedaLavoro Voce(const QString &data, const QString &attivita, const QString &ore)
 {
-    TSchedaLavoro s;
-    s.Data = data;
-    s.Attivita = attivita;
-    s.Luogo = u"Magazzino di Sesto San Giovanni"_s;
-    s.Orario = u"8:00 - 12:00"_s;
-    s.TotOre = ore;
-    return s;
+    return VoceLavoro(data, attivita, ore, u"Magazzino di Sesto San Giovanni"_s, u"8:00 - 12:00"_s);
 }
 
 } // namespace
@@ -125,16 +119,12 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         Cartelle::ImpostaPerProve(m_dir.path());
-        const auto percorso = RegistroLavori::PercorsoPer(CF);
-        QVERIFY(percorso);
-        RegistroLavori registro(*percorso);
-        for (const TSchedaLavoro &v :
+        RegistraVoci(CF,
             {Voce(u"28/02/2025"_s, u"Inventario"_s, u"6"_s), Voce(u"03/03/2025"_s, u"Facchinaggio"_s, u"8"_s),
                 Voce(u"4/3/2025"_s, u"Carico e scarico merci"_s, u"7,5"_s),
                 Voce(u"17/03/2025"_s, u"Pulizia magazzino"_s, u"4"_s),
                 Voce(u"31/03/2025"_s, u"Inventario"_s, u"0,1"_s),
-                Voce(u"01/04/2025"_s, u"Facchinaggio"_s, u"8"_s)})
-            QVERIFY(registro.Aggiungi(v));
+                Voce(u"01/04/2025"_s, u"Facchinaggio"_s, u"8"_s)});
     }
     void cleanupTestCase() { Cartelle::ImpostaPerProve(QString()); }
 

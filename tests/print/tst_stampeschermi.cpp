@@ -6,11 +6,11 @@
 #include "print/stampareport.h"
 #include "print/tfrmanteprimadipendenti.h"
 #include "print/tfrmstampadipendenti.h"
-#include "register/registrolavori.h"
 #include "register/tfrmlavori_svolti.h"
 #include "search/tfrmtrovadipendenti.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
+#include "support/registroprova.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,13 +36,7 @@ const QString CF = u"RSSMRA80A01H501U"_s;
 
 TSchedaLavoro Voce(const QString &data, const QString &attivita, const QString &ore)
 {
-    TSchedaLavoro s;
-    s.Data = data;
-    s.Attivita = attivita;
-    s.Luogo = u"Cantiere di via Roma"_s;
-    s.Orario = u"8:00 - 12:00"_s;
-    s.TotOre = ore;
-    return s;
+    return VoceLavoro(data, attivita, ore, u"Cantiere di via Roma"_s, u"8:00 - 12:00"_s);
 }
 
 // Runs `azione` on the next modal window of that class once it is on screen.
@@ -94,15 +88,6 @@ class TstStampeSchermi : public QObject
         m_file.clear();
         for (const QString &n : nomi)
             m_file.append(n.isEmpty() ? QString() : m_amb->percorso(n));
-    }
-
-    void Registra(const QList<TSchedaLavoro> &voci)
-    {
-        const auto percorso = RegistroLavori::PercorsoPer(CF);
-        QVERIFY(percorso);
-        RegistroLavori registro(*percorso);
-        for (const TSchedaLavoro &v : voci)
-            QVERIFY(registro.Aggiungi(v));
     }
 
     static void Mostra(QWidget *w)
@@ -159,7 +144,7 @@ private slots:
     {
         const QList<TSchedaLavoro> voci {Voce(u"01/03/2026"_s, u"Montaggio ponteggi"_s, u"5"_s),
             Voce(u"02/03/2026"_s, u"Verniciatura [a mano]"_s, u"3"_s)};
-        Registra(voci);
+        RegistraVoci(CF, voci);
         TfrmLavori_Svolti r;
         r.ImpostaLavoratore(u" Rossi Mario "_s, CF);
         Mostra(&r);
@@ -179,7 +164,7 @@ private slots:
     // plain box with the engine's text and the screen stays as it was.
     void registerCancelledAndFailedPrints()
     {
-        Registra({Voce(u"01/03/2026"_s, u"Montaggio"_s, u"5"_s)});
+        RegistraVoci(CF, {Voce(u"01/03/2026"_s, u"Montaggio"_s, u"5"_s)});
         TfrmLavori_Svolti r;
         r.ImpostaLavoratore(u"Rossi Mario"_s, CF);
         Mostra(&r);
@@ -219,7 +204,7 @@ private slots:
 
     void summaryAnsweredNoPrintsNothing()
     {
-        Registra({Voce(u"05/03/2026"_s, u"Montaggio"_s, u"5"_s)});
+        RegistraVoci(CF, {Voce(u"05/03/2026"_s, u"Montaggio"_s, u"5"_s)});
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/03/2026"_s, u"31/03/2026"_s);
         Mostra(&r);
@@ -240,7 +225,7 @@ private slots:
     {
         const QList<TSchedaLavoro> voci {Voce(u"05/03/2026"_s, u"Montaggio"_s, u"5"_s),
             Voce(u"06/03/2026"_s, u"Pulizia"_s, u"2,5"_s), Voce(u"07/03/2026"_s, u"Intonaco"_s, u"1"_s)};
-        Registra(voci);
+        RegistraVoci(CF, voci);
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/03/2026"_s, u"31/03/2026"_s);
         Mostra(&r);

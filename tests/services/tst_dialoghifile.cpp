@@ -1,5 +1,6 @@
 #include "services/dialoghifile.h"
 #include "support/ambiente.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -39,17 +40,6 @@ DialoghiFile::Richiesta SalvaJpeg(const QString &cartella)
     r.cartella = cartella;
     r.suffissoPredefinito = u"jpg"_s;
     return r;
-}
-
-// Types any text key by key, accented letters included (QTest::keyClicks takes ASCII only).
-void Digita(QWidget *w, const QString &testo)
-{
-    for (const QChar c : testo) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
 }
 
 } // namespace

@@ -1,6 +1,6 @@
-#include "register/registrolavori.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
+#include "support/registroprova.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -24,13 +24,7 @@ const QString CF = u"VRDGPP70C15L219K"_s;
 
 TSchedaLavoro Voce(const QString &data, const QString &attivita, const QString &ore)
 {
-    TSchedaLavoro s;
-    s.Data = data;
-    s.Attivita = attivita;
-    s.Luogo = u"Cantiere di via Roma"_s;
-    s.Orario = u"7:30 - 12:30"_s;
-    s.TotOre = ore;
-    return s;
+    return VoceLavoro(data, attivita, ore, u"Cantiere di via Roma"_s, u"7:30 - 12:30"_s);
 }
 
 } // namespace
@@ -41,15 +35,6 @@ class TstRiepStraordinari : public QObject
 
 private:
     std::unique_ptr<AmbienteProva> m_amb;
-
-    void Registra(const QList<TSchedaLavoro> &voci)
-    {
-        const auto percorso = RegistroLavori::PercorsoPer(CF);
-        QVERIFY(percorso);
-        RegistroLavori registro(*percorso);
-        for (const TSchedaLavoro &v : voci)
-            QVERIFY(registro.Aggiungi(v));
-    }
 
     static QStringList Righe(TfrmRiepStraordinari &r)
     {
@@ -105,7 +90,7 @@ private slots:
             Voce(u"5/3/2025"_s, u"Intonaco"_s, u"0"_s),
             Voce(u"31/03/2025"_s, u"Smontaggio ponteggi"_s, u"4"_s),
             Voce(u"01/04/2025"_s, u"Pulizia"_s, u"2"_s), Voce(u"15/03/2025"_s, u"Verniciatura"_s, u"8"_s)};
-        Registra(voci);
+        RegistraVoci(CF, voci);
 
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
@@ -159,7 +144,7 @@ private slots:
         QList<TSchedaLavoro> voci;
         for (const QString &o : ore)
             voci.append(Voce(u"10/03/2025"_s, u"Trasporto"_s, o));
-        Registra(voci);
+        RegistraVoci(CF, voci);
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         Mostra(r);
@@ -175,7 +160,7 @@ private slots:
     // The help picture opens the help viewer on the summary's topic, over the summary.
     void helpOpensOnTheSummaryTopic()
     {
-        Registra({});
+        RegistraVoci(CF, {});
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         Mostra(r);
@@ -196,7 +181,7 @@ private slots:
 
     void emptySummary()
     {
-        Registra({Voce(u"01/01/2024"_s, u"Pulizia"_s, u"3"_s)});
+        RegistraVoci(CF, {Voce(u"01/01/2024"_s, u"Pulizia"_s, u"3"_s)});
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/01/2025"_s, u"31/12/2025"_s);
         Mostra(r);
@@ -221,8 +206,9 @@ private slots:
 
     void unreadableEntryIsNamedAndStopsTheSummary()
     {
-        Registra({Voce(u"02/03/2025"_s, u"Montaggio"_s, u"3"_s), Voce(u"31/02/2025"_s, u"Intonaco"_s, u"4"_s),
-            Voce(u"03/03/2025"_s, u"Pulizia"_s, u"5"_s)});
+        RegistraVoci(CF,
+            {Voce(u"02/03/2025"_s, u"Montaggio"_s, u"3"_s), Voce(u"31/02/2025"_s, u"Intonaco"_s, u"4"_s),
+                Voce(u"03/03/2025"_s, u"Pulizia"_s, u"5"_s)});
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         Mostra(r);
@@ -253,10 +239,11 @@ private slots:
 
     void findRemembersItsTextAcrossWindows()
     {
-        Registra({Voce(u"01/03/2025"_s, u"Marciapiede"_s, u"1"_s),
-            Voce(u"02/03/2025"_s, u"Intonaco"_s, u"1"_s), Voce(u"03/03/2025"_s, u"Pulizia"_s, u"1"_s),
-            Voce(u"04/03/2025"_s, u"Smontaggio MARMI"_s, u"1"_s),
-            Voce(u"05/03/2025"_s, u"Pittura"_s, u"1"_s)});
+        RegistraVoci(CF,
+            {Voce(u"01/03/2025"_s, u"Marciapiede"_s, u"1"_s), Voce(u"02/03/2025"_s, u"Intonaco"_s, u"1"_s),
+                Voce(u"03/03/2025"_s, u"Pulizia"_s, u"1"_s),
+                Voce(u"04/03/2025"_s, u"Smontaggio MARMI"_s, u"1"_s),
+                Voce(u"05/03/2025"_s, u"Pittura"_s, u"1"_s)});
         {
             TfrmRiepStraordinari r;
             r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
@@ -288,7 +275,7 @@ private slots:
 
     void enterAndEscapeDoNothing()
     {
-        Registra(
+        RegistraVoci(CF,
             {Voce(u"01/03/2025"_s, u"Marciapiede"_s, u"1"_s), Voce(u"02/03/2025"_s, u"Intonaco"_s, u"1"_s)});
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
@@ -311,7 +298,7 @@ private slots:
     void closingEmptiesTheListAndTellsTheRequest()
     {
         QFETCH(bool, conEsci);
-        Registra({Voce(u"01/03/2025"_s, u"Marciapiede"_s, u"1"_s)});
+        RegistraVoci(CF, {Voce(u"01/03/2025"_s, u"Marciapiede"_s, u"1"_s)});
         TfrmRiepStraordinari r;
         r.ImpostaRichiesta(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         QSignalSpy chiusa(&r, &TfrmRiepStraordinari::chiusa);
