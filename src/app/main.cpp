@@ -1,5 +1,5 @@
-#include "services/formati.h"
 #include "app/schermate.h"
+#include "services/formati.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -284,7 +284,6 @@ void TfrmDipendenti::cmdAnteprimaClick()
     dialogo.exec();
 }
 
-
 void TfrmDipendenti::ErroreArchivio()
 {
     Messaggi::Errore(this, Messaggi::ErroreAccessoArchivio());

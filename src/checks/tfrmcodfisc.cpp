@@ -1,9 +1,9 @@
 #include "checks/tfrmcodfisc.h"
 
-#include "services/formati.h"
-#include "services/messaggi.h"
 #include "checks/codicefiscale.h"
 #include "common/testo.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
 #include "ui_tfrmcodfisc.h"
 
 #include <QKeyEvent>

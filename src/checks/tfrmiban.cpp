@@ -1,9 +1,9 @@
 #include "checks/tfrmiban.h"
 
-#include "services/formati.h"
-#include "services/messaggi.h"
 #include "checks/iban.h"
 #include "common/testo.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
 #include "ui_tfrmiban.h"
 
 #include <QKeyEvent>

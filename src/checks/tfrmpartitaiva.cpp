@@ -1,10 +1,10 @@
 #include "checks/tfrmpartitaiva.h"
 
-#include "services/formati.h"
-#include "services/messaggi.h"
 #include "checks/partitaiva.h"
 #include "common/tasti.h"
 #include "common/testo.h"
+#include "services/formati.h"
+#include "services/messaggi.h"
 #include "ui_tfrmpartitaiva.h"
 
 #include <QKeyEvent>

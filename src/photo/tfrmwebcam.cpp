@@ -4,8 +4,8 @@
 #include "common/testo.h"
 #include "photo/figurefoto.h"
 #include "photo/sorgentefotogrammi.h"
-#include "services/pulsanti.h"
 #include "services/formati.h"
+#include "services/pulsanti.h"
 #include "ui_tfrmwebcam.h"
 
 #include <QPainter>
@@ -13,7 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
 
 } // namespace
 
