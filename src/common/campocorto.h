@@ -16,4 +16,8 @@ void Scrivi(char *dest, int capacita, const QString &valore, Cp1252::Mancante m)
 // capacity, so a reader never leaves the field.
 QString Leggi(const char *src, int capacita);
 
+// Writes the trimmed bytes of the field at `src` to `dest` as a fixed column: fitted to `n` (cut,
+// or padded with blanks) when n > 0, whole otherwise. Builds no text; returns the bytes written.
+int ScriviColonna(const char *src, int capacita, int n, char *dest);
+
 } // namespace CampoCorto

@@ -8,7 +8,7 @@
 #include "services/pulsanti.h"
 #include "ui_tfrmwebcam.h"
 
-#include <QPainter>
+#include <QImage>
 
 using namespace Qt::StringLiterals;
 

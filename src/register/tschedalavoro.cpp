@@ -30,30 +30,6 @@ QString Colonna(const QString &valore, int larghezza)
     return Trim(valore).leftJustified(larghezza, u' ', true);
 }
 
-// Writes the trimmed value of the stored field at `campo`, fitted to `n` (padded with blanks or
-// cut) when n > 0, whole otherwise. Returns the bytes written.
-int ScriviColonna(const char *campo, int capacita, int n, char *dest)
-{
-    int lunghezza = static_cast<unsigned char>(campo[0]);
-    if (lunghezza > capacita)
-        lunghezza = capacita;
-    const char *inizio = campo + 1;
-    const char *fine = inizio + lunghezza;
-    // The bytes up to 32 are exactly the characters trimming removes.
-    while (inizio < fine && static_cast<unsigned char>(*inizio) <= 32)
-        ++inizio;
-    while (fine > inizio && static_cast<unsigned char>(fine[-1]) <= 32)
-        --fine;
-    int len = int(fine - inizio);
-    if (n > 0 && len > n)
-        len = n;
-    std::memcpy(dest, inizio, size_t(len));
-    if (n <= 0)
-        return len;
-    std::memset(dest + len, ' ', size_t(n - len));
-    return n;
-}
-
 template<size_t N>
 int ScriviTesto(const char (&testo)[N], char *dest)
 {
@@ -107,7 +83,7 @@ int ScriviRigaLavoro(const char *voce, char *dest)
     const auto &c = TSchedaLavoro::Campi();
     // Field order: Data 0, Attivita 1, Luogo 2, Orario 3, TotOre 4.
     const auto campo = [&](int i, int n, char *d) {
-        return ScriviColonna(voce + c[size_t(i)].offset, c[size_t(i)].capacita, n, d);
+        return CampoCorto::ScriviColonna(voce + c[size_t(i)].offset, c[size_t(i)].capacita, n, d);
     };
     int n = 0;
     n += campo(1, 46, dest + n);

@@ -1,5 +1,6 @@
 #include "search/rigarisultato.h"
 
+#include "common/campocorto.h"
 #include "common/testo.h"
 
 #include <cstring>
@@ -14,31 +15,6 @@ QString Adatta(const QString &valore, int n)
     if (t.size() >= n)
         return t.left(n);
     return t + QString(n - t.size(), u' ');
-}
-
-// Writes the trimmed value of the stored field at `campo`; fitted to `n` when n > 0, whole
-// otherwise. Returns the bytes written.
-int ScriviCampo(const char *campo, int capacita, int n, char *dest)
-{
-    int lunghezza = static_cast<unsigned char>(campo[0]);
-    if (lunghezza > capacita)
-        lunghezza = capacita;
-    const char *inizio = campo + 1;
-    const char *fine = inizio + lunghezza;
-    while (inizio < fine && static_cast<unsigned char>(*inizio) <= 32)
-        ++inizio;
-    while (fine > inizio && static_cast<unsigned char>(fine[-1]) <= 32)
-        --fine;
-    int len = int(fine - inizio);
-    if (n <= 0) {
-        std::memcpy(dest, inizio, size_t(len));
-        return len;
-    }
-    if (len > n)
-        len = n;
-    std::memcpy(dest, inizio, size_t(len));
-    std::memset(dest + len, ' ', size_t(n - len));
-    return n;
 }
 
 int ScriviTesto(const char *testo, char *dest)
@@ -69,15 +45,15 @@ int ScriviRigaRisultato(const char *record, char *dest)
     const auto capacita = [&](int i) { return campi[size_t(i)].capacita; };
     // Field indices: Dipendente 0, Cel 16, Qualifica 17, Reparto 18, Disponibilita 19.
     int n = 0;
-    n += ScriviCampo(campo(0), capacita(0), 26, dest + n);
+    n += CampoCorto::ScriviColonna(campo(0), capacita(0), 26, dest + n);
     n += ScriviTesto("  Cel. ", dest + n);
-    n += ScriviCampo(campo(16), capacita(16), 14, dest + n);
+    n += CampoCorto::ScriviColonna(campo(16), capacita(16), 14, dest + n);
     n += ScriviTesto("  Qual. ", dest + n);
-    n += ScriviCampo(campo(17), capacita(17), 24, dest + n);
+    n += CampoCorto::ScriviColonna(campo(17), capacita(17), 24, dest + n);
     n += ScriviTesto("  Rep. ", dest + n);
-    n += ScriviCampo(campo(18), capacita(18), 24, dest + n);
+    n += CampoCorto::ScriviColonna(campo(18), capacita(18), 24, dest + n);
     n += ScriviTesto("  Disp. ", dest + n);
-    n += ScriviCampo(campo(19), capacita(19), 0, dest + n);
+    n += CampoCorto::ScriviColonna(campo(19), capacita(19), 0, dest + n);
     return n;
 }
 
