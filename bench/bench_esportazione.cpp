@@ -14,8 +14,8 @@
 #include "common/cartelle.h"
 #include "export/scrittorecsv.h"
 #include "export/scrittorexlsx.h"
-#include "export/tabelleelenchi.h"
 #include "register/registrolavori.h"
+#include "summary/esportazioneriepilogo.h"
 #include "summary/riepilogo.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "export/tabelleelenchi.h"
+#include "export/elencoesportabile.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,10 +1,10 @@
 #include "photo/tfrmslideshow_dipendenti.h"
 
 #include "archive/archiviodipendenti.h"
-#include "card/fotoscheda.h"
 #include "common/testo.h"
 #include "photo/areafoto.h"
 #include "photo/figurefoto.h"
+#include "photo/fotoscheda.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "ui_tfrmslideshow_dipendenti.h"

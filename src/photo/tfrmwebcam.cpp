@@ -1,7 +1,7 @@
 #include "photo/tfrmwebcam.h"
 
-#include "card/dialoghifoto.h"
 #include "common/testo.h"
+#include "photo/dialoghifoto.h"
 #include "photo/figurefoto.h"
 #include "photo/sorgentefotogrammi.h"
 #include "services/formati.h"

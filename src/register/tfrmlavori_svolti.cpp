@@ -9,6 +9,7 @@
 #include "print/stampareport.h"
 #include "print/stampeelenco.h"
 #include "register/registrolavori.h"
+#include "register/tabellaregistro.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/posizione.h"

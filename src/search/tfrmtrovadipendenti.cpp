@@ -10,6 +10,7 @@
 #include "search/filtriricerca.h"
 #include "search/modellorisultati.h"
 #include "search/ricercaschede.h"
+#include "search/tabellaschede.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/posizione.h"

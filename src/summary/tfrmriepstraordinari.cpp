@@ -13,6 +13,7 @@
 #include "services/messaggi.h"
 #include "services/pulsanti.h"
 #include "services/sfondo.h"
+#include "summary/esportazioneriepilogo.h"
 #include "summary/riepilogo.h"
 #include "ui_tfrmriepstraordinari.h"
 

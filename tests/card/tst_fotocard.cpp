@@ -1,7 +1,7 @@
 #include "archive/archiviodipendenti.h"
-#include "card/dialoghifoto.h"
-#include "card/fotoscheda.h"
 #include "card/tfrmdipendenti.h"
+#include "photo/dialoghifoto.h"
+#include "photo/fotoscheda.h"
 #include "support/ambiente.h"
 #include "support/risponditorefile.h"
 

@@ -1,5 +1,5 @@
-#include "card/fotoscheda.h"
 #include "common/cartelle.h"
+#include "photo/fotoscheda.h"
 
 #include <QFile>
 #include <QImage>

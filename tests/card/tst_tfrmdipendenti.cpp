@@ -1,9 +1,9 @@
 #include "archive/archiviodipendenti.h"
-#include "card/fotoscheda.h"
 #include "card/tfrmdipendenti.h"
 #include "common/filenativo.h"
 #include "common/filerecord.h"
 #include "help/testiguida.h"
+#include "photo/fotoscheda.h"
 #include "support/ambiente.h"
 
 #include <QAbstractItemView>

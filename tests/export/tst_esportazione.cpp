@@ -5,9 +5,11 @@
 #include "export/lettori.h"
 #include "export/scrittorecsv.h"
 #include "export/scrittorexlsx.h"
-#include "export/tabelleelenchi.h"
 #include "register/registrolavori.h"
+#include "register/tabellaregistro.h"
 #include "search/elencorisultati.h"
+#include "search/tabellaschede.h"
+#include "summary/esportazioneriepilogo.h"
 #include "summary/riepilogo.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "archive/archiviodipendenti.h"
-#include "card/fotoscheda.h"
 #include "card/tfrmdipendenti.h"
 #include "pdf.h"
+#include "photo/fotoscheda.h"
 #include "print/anteprimareport.h"
 #include "print/stampareport.h"
 #include "print/tfrmanteprimadipendenti.h"

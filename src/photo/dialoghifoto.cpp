@@ -1,6 +1,6 @@
-#include "card/dialoghifoto.h"
+#include "photo/dialoghifoto.h"
 
-#include "card/fotoscheda.h"
+#include "photo/fotoscheda.h"
 #include "services/messaggi.h"
 
 using namespace Qt::StringLiterals;

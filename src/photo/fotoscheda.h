@@ -27,7 +27,7 @@ bool Scrivi(const QString &posizione, const QImage &foto);
 // Writes the picture to a file the user chose ("Salva foto su disco"), in the format its
 // extension names (JPEG for ".jpg", and for an extension that names no format the program can
 // write). An existing file is replaced whole or left as it was. False when it cannot be written.
-// The dialog and the warning of this action are in card/dialoghifoto.h.
+// The dialog and the warning of this action are in photo/dialoghifoto.h.
 bool Esporta(const QString &percorso, const QImage &foto);
 
 // The warning shown when an export fails; the picture stays where it was.

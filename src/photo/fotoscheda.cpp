@@ -1,4 +1,4 @@
-#include "card/fotoscheda.h"
+#include "photo/fotoscheda.h"
 
 #include "common/cartelle.h"
 #include "common/testo.h"
