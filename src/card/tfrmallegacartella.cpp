@@ -3,6 +3,7 @@
 #include "common/testo.h"
 #include "services/dialoghifile.h"
 #include "services/messaggi.h"
+#include "services/posizione.h"
 #include "services/sfondo.h"
 #include "services/tmisc.h"
 #include "ui_tfrmallegacartella.h"
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QPainter>
-#include <QScreen>
 #include <QShowEvent>
 #include <QSvgRenderer>
 
@@ -25,6 +25,20 @@ const QString kDomandaSovrascrittura
 const QString kCopiaNonRiuscita
     = u"Attenzione: non è stato possibile copiare il file nella cartella dei documenti allegati.\r\n\r\n"
       u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
+
+const QString kNomeNonUsabile
+    = u"Attenzione: il nome del file scelto non può essere usato per un documento allegato, perché "
+      u"contiene una barra (/ o \\) oppure indica una cartella.\r\n\r\n"
+      u"Rinominare il file oppure sceglierne un altro."_s;
+
+QString AvvisoNomeCambiato(const QString &nome)
+{
+    return u"Il nome del file scelto contiene caratteri che la scheda non può registrare, oppure supera "
+           u"i %1 caratteri: il file è stato copiato nella cartella dei documenti allegati con il "
+           u"nome\r\n\r\n"
+           u"%2"_s.arg(Allegati::LunghezzaMassima)
+               .arg(nome);
+}
 
 bool TastoInvio(const QEvent *event)
 {
@@ -125,12 +139,7 @@ void TfrmAllegaCartella::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         // Centred on the screen, whoever opened it.
-        const QScreen *s = parentWidget() ? parentWidget()->screen() : screen();
-        if (s) {
-            QRect r = frameGeometry();
-            r.moveCenter(s->availableGeometry().center());
-            move(r.topLeft());
-        }
+        CentraSulloSchermo(this);
         m_ui->btnSfoglia01->setFocus();
     }
     QDialog::showEvent(event);
@@ -186,16 +195,26 @@ void TfrmAllegaCartella::btnSfogliaClick(int k)
 
     QLineEdit *casella = m_file[size_t(k)];
     const QString precedente = casella->text();
-    casella->setText(QFileInfo(scelto).fileName());
+    const QString scelta = Trim(QFileInfo(scelto).fileName());
+    if (!Allegati::NomeSemplice(scelta)) {
+        Messaggi::Avviso(this, kNomeNonUsabile);
+        return;
+    }
+    // The record keeps names in Windows-1252 and up to 250 characters: a name it cannot keep
+    // whole is changed into one it can, so that the saved card still leads to the file.
+    QString nome = Allegati::NomeRegistrabile(scelta);
+    const bool cambiato = nome != scelta.normalized(QString::NormalizationForm_C);
+    const auto stessoFile = [&scelto](const QString &n) {
+        const QFileInfo esistente(Allegati::Percorso(n));
+        // The file chosen from inside the folder is already the attachment: nothing to replace.
+        return esistente.exists() && esistente.canonicalFilePath() == QFileInfo(scelto).canonicalFilePath();
+    };
+    if (cambiato && !stessoFile(nome))
+        nome = Allegati::NomeLibero(nome);
+    casella->setText(nome);
     casella->setCursorPosition(0);
 
-    const QString nome = Trim(casella->text());
-    const QString destinazione = Allegati::Percorso(nome);
-    const QFileInfo esistente(destinazione);
-    // The file chosen from inside the folder is already the attachment: nothing to replace.
-    const bool stessoFile
-        = esistente.exists() && esistente.canonicalFilePath() == QFileInfo(scelto).canonicalFilePath();
-    if (!destinazione.isEmpty() && esistente.exists() && !stessoFile
+    if (!cambiato && QFileInfo::exists(Allegati::Percorso(nome)) && !stessoFile(nome)
         && !Messaggi::Conferma(this, kDomandaSovrascrittura))
         return;
     if (!Allegati::Copia(scelto, nome)) {
@@ -203,7 +222,10 @@ void TfrmAllegaCartella::btnSfogliaClick(int k)
         casella->setText(precedente);
         casella->setCursorPosition(0);
         Messaggi::Avviso(this, kCopiaNonRiuscita);
+        return;
     }
+    if (cambiato)
+        Messaggi::Informazione(this, AvvisoNomeCambiato(nome));
 }
 
 void TfrmAllegaCartella::btnApriClick(int k)

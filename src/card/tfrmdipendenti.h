@@ -103,4 +103,8 @@ private:
     std::array<QLabel *, NumeroAllegati> m_allegati {};
     // The picture on the card at its own size; the photo area shows it scaled to fit.
     QImage m_foto;
+    // The card shows the photo file of m_posizioneFoto as it was read (or the placeholder for a
+    // file it could not read), untouched since.
+    bool m_fotoComeInArchivio = false;
+    QString m_posizioneFoto;
 };

@@ -3,7 +3,9 @@
 #include "common/cartelle.h"
 #include "common/testo.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -69,17 +71,84 @@ QString Percorso(const QString &posizione)
     return Cartella() + u"Scheda_Dipendente_"_s + Trim(posizione) + u".jpg"_s;
 }
 
-std::optional<QImage> Leggi(const QString &posizione)
+bool JpegIntero(QByteArrayView d)
 {
-    if (!PreparaCartella())
+    const auto b = [&d](qsizetype i) { return static_cast<unsigned char>(d[i]); };
+    const qsizetype n = d.size();
+    if (n < 4 || b(0) != 0xFF || b(1) != 0xD8)
+        return false;
+    qsizetype i = 2;
+    while (i < n) {
+        // Bytes between segments are tolerated by decoders; look for the next marker.
+        if (b(i) != 0xFF) {
+            ++i;
+            continue;
+        }
+        while (i < n && b(i) == 0xFF)
+            ++i;
+        if (i >= n)
+            return false;
+        const unsigned char marcatore = b(i++);
+        if (marcatore == 0xD9)
+            return true;
+        if (marcatore == 0x01 || (marcatore >= 0xD0 && marcatore <= 0xD7))
+            continue;
+        if (i + 2 > n)
+            return false;
+        const int lunghezza = (b(i) << 8) | b(i + 1);
+        if (lunghezza < 2)
+            return false;
+        i += lunghezza;
+        if (marcatore != 0xDA)
+            continue;
+        // Entropy-coded data: runs to the next marker that is neither a stuffed 0xFF nor a
+        // restart marker.
+        while (i + 1 < n) {
+            if (b(i) == 0xFF && b(i + 1) != 0x00 && !(b(i + 1) >= 0xD0 && b(i + 1) <= 0xD7))
+                break;
+            i += b(i) == 0xFF ? 2 : 1;
+        }
+        if (i + 1 >= n)
+            return false;
+    }
+    return false;
+}
+
+std::optional<QImage> LeggiImmagine(const QString &percorso, bool raddrizza)
+{
+    QFile file(percorso);
+    if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QImageReader lettore(Percorso(posizione));
-    // The name says JPEG, but a picture stored under it in another format still shows.
+    QByteArray dati = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    QBuffer buffer(&dati);
+    buffer.open(QIODevice::ReadOnly);
+    // The name may say JPEG for a picture of another format: the content decides.
+    QImageReader lettore(&buffer);
     lettore.setDecideFormatFromContent(true);
+    if (raddrizza)
+        lettore.setAutoTransform(true);
+    if (lettore.format() == "jpeg" && !JpegIntero(dati))
+        return std::nullopt;
+    const QSize dimensione = lettore.size();
+    if (dimensione.width() > LatoMassimo || dimensione.height() > LatoMassimo)
+        lettore.setScaledSize(dimensione.scaled(LatoMassimo, LatoMassimo, Qt::KeepAspectRatio));
+    // A format that is not scaled while decoding is decoded whole first: let a camera's picture
+    // through (a 48-megapixel bitmap takes 192 MB).
+    constexpr int kLimiteMegabyte = 512;
+    lettore.setAllocationLimit(kLimiteMegabyte);
     QImage foto = lettore.read();
     if (foto.isNull())
         return std::nullopt;
     return foto;
+}
+
+std::optional<QImage> Leggi(const QString &posizione)
+{
+    if (!PreparaCartella())
+        return std::nullopt;
+    return LeggiImmagine(Percorso(posizione));
 }
 
 bool Scrivi(const QString &posizione, const QImage &foto)

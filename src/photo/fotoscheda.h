@@ -15,8 +15,23 @@ QString Cartella();
 // The photo file of a position, given as the text of the card's position label (trimmed here).
 QString Percorso(const QString &posizione);
 
-// Reads the photo of a position, creating the photo folder first when it is missing. Empty when
-// the folder cannot be made, the file is missing or it is not a readable picture.
+// The longest side of a picture as the program holds it: more than the card's frame, the print and
+// a full screen need, far less than a camera's 48 megapixels (which Qt's default allocation limit
+// would refuse to decode at all).
+constexpr int LatoMassimo = 4000;
+
+// Reads a picture file (JPEG or bitmap, told by its content) whole: a picture with a longer side
+// than LatoMassimo is scaled down to it while decoding, proportions kept. Empty when the file
+// cannot be read, is not a picture or does not decode whole (a JPEG cut short, which Qt would
+// show half grey). `raddrizza` turns a camera's photo upright as its EXIF data says.
+std::optional<QImage> LeggiImmagine(const QString &percorso, bool raddrizza = false);
+
+// True when `dati` is a JPEG stream that reaches its end-of-image marker.
+bool JpegIntero(QByteArrayView dati);
+
+// Reads the photo of a position with LeggiImmagine(), creating the photo folder first when it is
+// missing. Empty when the folder cannot be made, the file is missing or it is not a picture read
+// whole.
 std::optional<QImage> Leggi(const QString &posizione);
 
 // Writes the picture as the JPEG photo of a position, replacing any earlier one; the old file

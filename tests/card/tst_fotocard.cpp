@@ -6,8 +6,10 @@
 #include "support/risponditorefile.h"
 
 #include <QAbstractButton>
+#include <QBuffer>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -106,6 +108,17 @@ private:
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The first two thirds of a JPEG of `img`: a file cut short on its way from a camera.
+    static QByteArray Troncato(const QImage &img)
+    {
+        QByteArray jpeg;
+        QBuffer b(&jpeg);
+        b.open(QIODevice::WriteOnly);
+        if (!img.save(&b, "JPG"))
+            qFatal("cannot encode");
+        return jpeg.left(jpeg.size() * 2 / 3);
+    }
+
     void Carica(const QString &percorso)
     {
         Rispondi(percorso);
@@ -163,6 +176,9 @@ private slots:
         QTest::newRow("bitmap named .jpg") << u"b.jpg"_s << QByteArray("BMP") << true;
         QTest::newRow("not a picture") << u"rotto.jpg"_s << QByteArray() << false;
         QTest::newRow("missing file") << u"manca.jpg"_s << QByteArray("-") << false;
+        // Qt decodes the first part and leaves the rest grey, which a save would store.
+        QTest::newRow("jpeg, progressive") << u"p.jpg"_s << QByteArray("progressive") << true;
+        QTest::newRow("jpeg cut short") << u"tronca.jpg"_s << QByteArray("cut") << false;
     }
     void load()
     {
@@ -178,6 +194,14 @@ private slots:
             QFile f(percorso);
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("questa non è una foto");
+        } else if (formato == "cut") {
+            QFile f(percorso);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(Troncato(Ritratto()));
+        } else if (formato == "progressive") {
+            QImageWriter w(percorso, "jpeg");
+            w.setProgressiveScanWrite(true);
+            QVERIFY(w.write(Ritratto()));
         } else if (formato != "-") {
             FileImmagine(nome, Ritratto(), formato.constData());
         }
@@ -255,6 +279,54 @@ private slots:
             QCOMPARE(Contenuto(FotoScheda::Percorso(u"1"_s)), originale);
             QVERIFY(ERitratto(m_card->Foto()));
         }
+    }
+
+    // A stored photo the card shows scaled down (48 megapixels, more than Qt decodes by default)
+    // or cannot show (cut short) is left as it is when the card is saved unchanged; changed, it
+    // is written again.
+    void storedPhotoKeptAtSave_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QSize>("mostrata");
+        QTest::newRow("48 megapixels") << u"grande"_s << QSize(4000, 3000);
+        QTest::newRow("cut short") << u"tronca"_s << QSize();
+    }
+    void storedPhotoKeptAtSave()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QSize, mostrata);
+        Riempi(1);
+        QVERIFY(QDir().mkpath(FotoScheda::Cartella()));
+        const QString percorso = FotoScheda::Percorso(u"1"_s);
+        if (caso == u"grande"_s) {
+            QImage grande(8000, 6000, QImage::Format_RGB888);
+            grande.fill(Qt::red);
+            QPainter(&grande).fillRect(4000, 0, 4000, 6000, Qt::blue);
+            QVERIFY(grande.save(percorso, "JPG", 50));
+        } else {
+            QFile f(percorso);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(Troncato(Ritratto()));
+        }
+        const QByteArray originale = Contenuto(percorso);
+
+        Clic(u"cmdPrimo"_s);
+        if (mostrata.isValid()) {
+            QCOMPARE(m_card->Foto().size(), mostrata);
+            QVERIFY(ERitratto(m_card->Foto()));
+        } else {
+            QCOMPARE(m_card->Foto(), Segnaposto());
+        }
+        W<QLineEdit>(u"txtNote"_s)->setText(u"Nota cambiata"_s);
+        Clic(u"cmdSalva"_s);
+        QCOMPARE(m_amb->ultimoMessaggio().first, Tipo::Informazione);
+        QCOMPARE(ArchivioDipendenti(Archivio()).LeggiScheda(1)->Note, u"Nota cambiata"_s);
+        QVERIFY(Contenuto(percorso) == originale);
+
+        // Once the user puts another picture there, the save writes it.
+        Carica(FileImmagine(u"nuova.bmp"_s, Ritratto({60, 80}), "BMP"));
+        Clic(u"cmdSalva"_s);
+        QCOMPARE(QImageReader(percorso).size(), QSize(60, 80));
     }
 
     // A duplicate starts with the placeholder; a picture loaded onto it becomes the photo of its

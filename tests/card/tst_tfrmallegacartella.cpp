@@ -502,6 +502,84 @@ private slots:
         QCOMPARE(Etichette().at(0), u"innocuo.txt"_s);
     }
 
+    // A file whose name the record cannot keep whole (characters outside Windows-1252, more than
+    // 250 characters) is copied under a name it can keep, a number added when that name is taken,
+    // and the user is told the name; the card saved and read again opens the copied file.
+    void nameTheRecordCannotKeep_data()
+    {
+        QTest::addColumn<QString>("scelto");
+        QTest::addColumn<QString>("atteso");
+        QTest::addColumn<bool>("occupato");
+        QTest::newRow("Cyrillic") << u"документ.txt"_s << u"________.txt"_s << false;
+        QTest::newRow("Romanian") << u"Contract semnat ș ț.pdf"_s << u"Contract semnat s t.pdf"_s << false;
+        QTest::newRow("Polish") << u"Umowa Łódź.pdf"_s << u"Umowa Lódz.pdf"_s << false;
+        QTest::newRow("255 characters")
+            << QString(251, u'a') + u".txt"_s << QString(246, u'a') + u".txt"_s << false;
+        QTest::newRow("changed name taken") << u"документ.txt"_s << u"________ (2).txt"_s << true;
+        QTest::newRow("250 characters, kept")
+            << QString(246, u'b') + u".txt"_s << QString(246, u'b') + u".txt"_s << false;
+    }
+    void nameTheRecordCannotKeep()
+    {
+        QFETCH(QString, scelto);
+        QFETCH(QString, atteso);
+        QFETCH(bool, occupato);
+        QVERIFY(ArchivioDipendenti(Archivio()).AggiungiScheda(Lavoratore(1)));
+        Clic(m_card.get(), u"cmdPrimo"_s);
+        if (occupato)
+            Sorgente(u"________.txt"_s, "di un altro", u"Documenti_Allegati"_s);
+        const QByteArray dati = "contenuto di " + scelto.toUtf8();
+        m_file->risposte = {Sorgente(scelto, dati)};
+        DalCartellino([&](TfrmAllegaCartella *s) {
+            Clic(s, u"btnSfoglia01"_s);
+            QCOMPARE(Campo(s, u"txtFile01"_s)->text(), atteso);
+            Clic(s, u"btnApplica"_s);
+        });
+        QVERIFY(atteso.size() <= 250);
+        if (atteso == scelto) {
+            QVERIFY(m_amb->messaggi.isEmpty());
+        } else {
+            QCOMPARE(m_amb->messaggi.size(), 1);
+            QCOMPARE(m_amb->messaggi[0].first, Tipo::Informazione);
+            QVERIFY(m_amb->messaggi[0].second.endsWith(u"\r\n\r\n"_s + atteso));
+        }
+        Salva();
+        QCOMPARE(ArchivioDipendenti(Archivio()).LeggiScheda(1)->File01, atteso);
+        Clic(m_card.get(), u"cmdUltimo"_s);
+        Clic(m_card.get(), u"cmdPrimo"_s);
+        DalCartellino([&](TfrmAllegaCartella *s) {
+            QCOMPARE(Campo(s, u"txtFile01"_s)->text(), atteso);
+            Clic(s, u"btnApri01"_s);
+            Clic(s, u"btnAnnulla"_s);
+        });
+        QCOMPARE(m_amb->aperti, QStringList {u"\""_s + QDir::toNativeSeparators(Allegato(atteso)) + u"\""_s});
+        QCOMPARE(Contenuto(Allegato(atteso)), dati);
+        if (occupato)
+            QCOMPARE(Contenuto(Allegato(u"________.txt"_s)), QByteArray("di un altro"));
+    }
+
+    // A chosen file whose name holds a backslash (a legal name on Linux) cannot be an attachment:
+    // the user is told so, and the box and the folder stay as they were.
+    void unusableNameRefused()
+    {
+        TSchedaDipendente scheda = Lavoratore(1);
+        scheda.File01 = u"vecchio.pdf"_s;
+        QVERIFY(ArchivioDipendenti(Archivio()).AggiungiScheda(scheda));
+        Clic(m_card.get(), u"cmdPrimo"_s);
+        m_file->risposte = {Sorgente(u"a\\b.pdf"_s, "ab")};
+        DalCartellino([&](TfrmAllegaCartella *s) {
+            Clic(s, u"btnSfoglia01"_s);
+            QCOMPARE(Campo(s, u"txtFile01"_s)->text(), u"vecchio.pdf"_s);
+            Clic(s, u"btnApplica"_s);
+        });
+        QCOMPARE(m_amb->messaggi.size(), 1);
+        QCOMPARE(m_amb->messaggi[0].first, Tipo::Avviso);
+        QVERIFY(m_amb->messaggi[0].second.startsWith(
+            u"Attenzione: il nome del file scelto non può essere usato per un documento allegato"_s));
+        QVERIFY(!QFileInfo::exists(Cartella()) || QDir(Cartella()).isEmpty());
+        QCOMPARE(Etichette().at(0), u"vecchio.pdf"_s);
+    }
+
     // Enter moves from a name to its description, along the descriptions and then to "Applica e
     // chiudi"; on a focused button it presses it.
     void keyboard()
