@@ -221,6 +221,20 @@ bool ScriviLibro(const Tabella &t, const QByteArray &percorso, QByteArray cartel
     for (int c = 0; c < colonne; ++c)
         s.Scrivi(rigaIntestazione, c, Cella::DiTesto(t.intestazioni.at(c)), nullptr, true);
     worksheet_freeze_panes(foglio, lxw_row_t(primaRiga), 0);
+
+    // On paper: a long list runs down the pages, never across them.
+    worksheet_set_landscape(foglio);
+    worksheet_set_paper(foglio, 9); // A4
+    worksheet_fit_to_pages(foglio, 1, 0);
+    s.Esito(worksheet_repeat_rows(foglio, lxw_row_t(rigaIntestazione), lxw_row_t(rigaIntestazione)));
+    if (!t.titoloStampa.isEmpty()) {
+        // "&" starts a code in a page header, which holds at most 255 characters: the title is
+        // cut first, so that even doubled it fits.
+        QString titolo = t.titoloStampa.left(120);
+        titolo.replace(u'&', u"&&"_s);
+        s.Esito(worksheet_set_header(foglio, (u"&C"_s + titolo).toUtf8().constData()));
+    }
+    s.Esito(worksheet_set_footer(foglio, "&CPagina &P di &N"));
     if (colonne > 0)
         s.Esito(worksheet_autofilter(foglio, lxw_row_t(rigaIntestazione), 0,
             lxw_row_t(rigaIntestazione + t.righe.size()), lxw_col_t(colonne - 1)));

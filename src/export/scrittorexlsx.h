@@ -8,7 +8,9 @@ struct Tabella;
 // a total written as a formula over the list with the value it gives), then the header in bold,
 // frozen with the rows above it and with a filter, then the rows. Dates are real dates shown
 // dd/mm/yyyy; numbers are real numbers with a decimal-comma format of at least two decimals; the
-// columns are as wide as their contents, up to a limit. In a text, CR LF and CR become the line
+// columns are as wide as their contents, up to a limit. Printed, the sheet is landscape, one page
+// wide, with the header row on every page, the table's titoloStampa above and "Pagina n di m"
+// below. In a text, CR LF and CR become the line
 // feed that breaks a line in a cell, and other control characters become blanks.
 //
 // Written whole or not at all: the workbook is made in a temporary folder and then replaces the

@@ -55,6 +55,9 @@ struct Tabella
     QStringList intestazioni;
     QList<QList<Cella>> righe; // each as long as the header
     QList<Voce> testata; // workbook only; a CSV file holds the list alone
+    // Workbook only: what the list is (the worker, the interval), in the header of each printed
+    // page.
+    QString titoloStampa;
 
     int Colonne() const { return int(intestazioni.size()); }
 };

@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -34,28 +35,28 @@ AnteprimaReport::AnteprimaReport(const Report &report, QWidget *parent)
     barra->setObjectName(u"barraAnteprima"_s);
     barra->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     barra->setMovable(false);
-    const auto azione = [this, barra](const QString &nome, const QString &testo, const QString &tema,
-                            QStyle::StandardPixmap figura, const QKeySequence &tasto) {
-        QAction *a = barra->addAction(QIcon::fromTheme(tema, style()->standardIcon(figura)), testo);
+    const auto azione = [barra](const QString &nome, const QString &testo, const QString &tema,
+                            const QIcon &figura, const QKeySequence &tasto) {
+        QAction *a = barra->addAction(QIcon::fromTheme(tema, figura), testo);
         a->setObjectName(nome);
         a->setShortcut(tasto);
         return a;
     };
-    QAction *stampa = azione(
-        u"actStampa"_s, u"Stampa"_s, u"document-print"_s, QStyle::SP_DialogSaveButton, QKeySequence::Print);
+    QAction *stampa = azione(u"actStampa"_s, u"Stampa"_s, u"document-print"_s,
+        QIcon(u":/print/stampante.svg"_s), QKeySequence::Print);
     barra->addSeparator();
-    QAction *ingrandisci = azione(
-        u"actIngrandisci"_s, u"Ingrandisci"_s, u"zoom-in"_s, QStyle::SP_ArrowUp, QKeySequence::ZoomIn);
-    QAction *riduci
-        = azione(u"actRiduci"_s, u"Riduci"_s, u"zoom-out"_s, QStyle::SP_ArrowDown, QKeySequence::ZoomOut);
+    QAction *ingrandisci = azione(u"actIngrandisci"_s, u"Ingrandisci"_s, u"zoom-in"_s,
+        style()->standardIcon(QStyle::SP_ArrowUp), QKeySequence::ZoomIn);
+    QAction *riduci = azione(u"actRiduci"_s, u"Riduci"_s, u"zoom-out"_s,
+        style()->standardIcon(QStyle::SP_ArrowDown), QKeySequence::ZoomOut);
     QAction *pagina = azione(u"actPaginaIntera"_s, u"Pagina intera"_s, u"zoom-fit-best"_s,
-        QStyle::SP_FileDialogContentsView, QKeySequence(Qt::CTRL | Qt::Key_0));
+        style()->standardIcon(QStyle::SP_FileDialogContentsView), QKeySequence(Qt::CTRL | Qt::Key_0));
     barra->addSeparator();
     m_schermoIntero = azione(u"actSchermoIntero"_s, u"Schermo intero"_s, u"view-fullscreen"_s,
-        QStyle::SP_TitleBarMaxButton, QKeySequence(Qt::Key_F11));
+        style()->standardIcon(QStyle::SP_TitleBarMaxButton), QKeySequence(Qt::Key_F11));
     m_schermoIntero->setCheckable(true);
-    QAction *chiudi = azione(
-        u"actChiudi"_s, u"Chiudi"_s, u"window-close"_s, QStyle::SP_DialogCloseButton, QKeySequence());
+    QAction *chiudi = azione(u"actChiudi"_s, u"Chiudi"_s, u"window-close"_s,
+        style()->standardIcon(QStyle::SP_DialogCloseButton), QKeySequence());
     connect(stampa, &QAction::triggered, this, &AnteprimaReport::Stampa);
     connect(ingrandisci, &QAction::triggered, m_vista, [this] { m_vista->zoomIn(); });
     connect(riduci, &QAction::triggered, m_vista, [this] { m_vista->zoomOut(); });
@@ -69,6 +70,14 @@ AnteprimaReport::AnteprimaReport(const Report &report, QWidget *parent)
     colonna->addWidget(barra);
     colonna->addWidget(m_vista, 1);
     resize(900, 760);
+    // On a small screen (1366 × 768 is common) the window with its title bar would not fit, and
+    // the title bar would stand above the screen: there it opens maximised.
+    if (const QScreen *schermo = parent ? parent->screen() : screen()) {
+        constexpr int kCornice = 48; // title bar and borders drawn by the window manager
+        const QSize spazio = schermo->availableGeometry().size();
+        if (width() + kCornice / 3 > spazio.width() || height() + kCornice > spazio.height())
+            setWindowState(windowState() | Qt::WindowMaximized);
+    }
 }
 
 AnteprimaReport::~AnteprimaReport() = default;

@@ -8,6 +8,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <unordered_map>
 
@@ -639,22 +640,51 @@ void Report::DisegnaPagina(QPainter &pittore, int pagina) const
     }
 }
 
+QList<int> Report::OrdinePagine(int pagine, int da, int a, bool ultimaPerPrima)
+{
+    int prima = 1;
+    int ultima = pagine;
+    if (da > 0 || a > 0) {
+        prima = std::max(1, da);
+        ultima = std::min(pagine, a > 0 ? a : pagine);
+    }
+    QList<int> ordine;
+    for (int p = prima; p <= ultima; ++p)
+        ordine.append(p - 1);
+    if (ultimaPerPrima)
+        std::reverse(ordine.begin(), ordine.end());
+    return ordine;
+}
+
 void Report::Stampa(QPagedPaintDevice &dispositivo, int copie) const
+{
+    Stampa(dispositivo, copie, OrdinePagine(int(m_preparate.size()), 0, 0, false));
+}
+
+void Report::Stampa(QPagedPaintDevice &dispositivo, int copie, const QList<int> &ordine) const
 {
     if (m_preparate.empty())
         throw ErroreReport(u"Il report non è stato preparato."_s);
-    dispositivo.setPageLayout(m_preparate.front().impaginazione);
+    QList<int> pagine;
+    for (const int i : ordine) {
+        if (i >= 0 && size_t(i) < m_preparate.size())
+            pagine.append(i);
+    }
+    if (pagine.isEmpty())
+        throw ErroreReport(u"Stampa non riuscita: nessuna pagina da stampare nell'intervallo scelto."_s);
+    QPageLayout attuale = m_preparate[size_t(pagine.front())].impaginazione;
+    dispositivo.setPageLayout(attuale);
     QPainter pittore;
     if (!pittore.begin(&dispositivo))
         throw ErroreReport(
             u"Stampa non riuscita: la stampante o il file di destinazione non è accessibile."_s);
-    QPageLayout attuale = m_preparate.front().impaginazione;
     bool prima = true;
     for (int c = 0; c < std::max(1, copie); ++c) {
-        for (size_t i = 0; i < m_preparate.size(); ++i) {
+        for (const int i : pagine) {
+            const PaginaPreparata &pagina = m_preparate[size_t(i)];
             if (!prima) {
-                if (!(m_preparate[i].impaginazione == attuale)) {
-                    attuale = m_preparate[i].impaginazione;
+                if (!(pagina.impaginazione == attuale)) {
+                    attuale = pagina.impaginazione;
                     dispositivo.setPageLayout(attuale);
                 }
                 if (!dispositivo.newPage()) {
@@ -663,7 +693,7 @@ void Report::Stampa(QPagedPaintDevice &dispositivo, int copie) const
                 }
             }
             prima = false;
-            DisegnaPagina(pittore, int(i));
+            DisegnaPagina(pittore, i);
         }
     }
     if (!pittore.end())

@@ -203,6 +203,13 @@ public:
     // Paints every prepared page on a printer or PDF writer, `copie` times over; throws
     // ErroreReport when the device refuses.
     void Stampa(QPagedPaintDevice &dispositivo, int copie = 1) const;
+    // The same with the pages of `ordine` (0-based indexes), in that order.
+    void Stampa(QPagedPaintDevice &dispositivo, int copie, const QList<int> &ordine) const;
+
+    // The pages to print as a print dialog asks for them: from page `da` to page `a` (counted
+    // from 1, both 0 for all pages, kept within the `pagine` pages there are), last page first
+    // when `ultimaPerPrima`. 0-based indexes, in printing order.
+    static QList<int> OrdinePagine(int pagine, int da, int a, bool ultimaPerPrima);
 
     struct Elemento;
     struct PaginaPreparata;

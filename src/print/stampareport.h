@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+class QPrinter;
 class QWidget;
 class Report;
 
@@ -23,5 +24,8 @@ void ShowReport(QWidget *parent, const Report &report);
 // cancelled dialog. An empty function restores the real dialog.
 using Risposta = std::function<std::optional<QString>()>;
 void ImpostaPerProve(Risposta risposta);
+// What the user set in the dialog besides the file (a page range, the order), applied to the
+// printer after the answer above.
+void ImpostaScelteDialogoPerProve(std::function<void(QPrinter &)> scelte);
 
 } // namespace StampaReport

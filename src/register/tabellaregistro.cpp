@@ -54,5 +54,6 @@ ElencoEsportabile EsportazioneRegistro(const QString &percorsoRegistro, const QS
             elencate.append(v.scheda);
     }
     e.tabella = TabellaVoci(elencate, u"Registro"_s);
+    e.tabella->titoloStampa = u"Registro prestazioni del lavoratore "_s + Trim(codiceFiscale);
     return e;
 }

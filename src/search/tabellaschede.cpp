@@ -91,5 +91,7 @@ ElencoEsportabile EsportazioneRicerca(const ElencoRisultati &elenco, ArchivioDip
             dati->constData() + qsizetype(p - 1) * ArchivioDipendenti::DimensioneScheda));
     }
     e.tabella = TabellaSchede(schede);
+    e.tabella->titoloStampa
+        = u"Lavoratori trovati in archivio il "_s + QDate::currentDate().toString(u"dd/MM/yyyy"_s);
     return e;
 }

@@ -47,6 +47,8 @@ ElencoEsportabile EsportazioneRiepilogo(
 
     Tabella t;
     t.foglio = u"Riepilogo"_s;
+    t.titoloStampa
+        = u"Riepilogo prestazioni del lavoratore %1 dal %2 al %3"_s.arg(codice, Trim(inizio), Trim(fine));
     t.intestazioni = TabellaRegistro::Intestazioni();
     t.righe.reserve(r.Trovate());
     const int anno = QDate::currentDate().year();

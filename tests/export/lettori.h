@@ -62,8 +62,12 @@ for r in range(1, ws.max_row + 1):
 widths = {}
 for k, dim in ws.column_dimensions.items():
     widths[k] = dim.width
+page = {"orientation": ws.page_setup.orientation, "fitToPage": bool(ws.sheet_properties.pageSetUpPr
+         and ws.sheet_properties.pageSetUpPr.fitToPage), "fitToWidth": 1 if ws.page_setup.fitToWidth is None else int(ws.page_setup.fitToWidth),
+        "fitToHeight": 1 if ws.page_setup.fitToHeight is None else int(ws.page_setup.fitToHeight), "titleRows": ws.print_title_rows,
+        "header": ws.oddHeader.center.text, "footer": ws.oddFooter.center.text}
 print(json.dumps({"sheets": wb.sheetnames, "rows": rows, "freeze": ws.freeze_panes,
-                  "filter": ws.auto_filter.ref, "widths": widths}))
+                  "filter": ws.auto_filter.ref, "widths": widths, "page": page}))
 )PY");
     return Python(script, {percorso});
 }

@@ -193,6 +193,17 @@ private slots:
         QVERIFY(CellaLetta(x, 6, 4)[u"b"_s].toBool());
         QCOMPARE(x[u"freeze"_s].toString(), u"A8"_s);
         QCOMPARE(x[u"filter"_s].toString(), u"A7:E10"_s);
+        // Printed: landscape, one page wide and as many long as needed, the header row on every
+        // page, the worker and the interval at the top.
+        const QJsonObject pagina = x[u"page"_s].toObject();
+        QCOMPARE(pagina[u"orientation"_s].toString(), u"landscape"_s);
+        QVERIFY(pagina[u"fitToPage"_s].toBool());
+        QCOMPARE(pagina[u"fitToWidth"_s].toInt(), 1);
+        QCOMPARE(pagina[u"fitToHeight"_s].toInt(), 0);
+        QCOMPARE(pagina[u"titleRows"_s].toString(), u"$7:$7"_s);
+        QCOMPARE(pagina[u"header"_s].toString(),
+            u"Riepilogo prestazioni del lavoratore RSSMRA80A01H501U dal 01/03/2025 al 31/03/2025"_s);
+        QCOMPARE(pagina[u"footer"_s].toString(), u"Pagina &P di &N"_s);
         QCOMPARE(x[u"rows"_s].toArray().size(), 10);
         QCOMPARE(CellaLetta(x, 7, 0)[u"v"_s].toString(), u"2025-03-01"_s);
         QCOMPARE(CellaLetta(x, 8, 0)[u"v"_s].toString(), u"2025-03-15"_s);

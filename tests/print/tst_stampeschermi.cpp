@@ -20,7 +20,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -135,6 +137,7 @@ private slots:
     void cleanup()
     {
         StampaReport::ImpostaPerProve({});
+        StampaReport::ImpostaScelteDialogoPerProve({});
         m_amb.reset();
     }
 
@@ -296,6 +299,67 @@ private slots:
         }
         QCOMPARE(t.RigheElenco(), lista);
         QVERIFY(t.isVisible());
+    }
+
+    // A page range and "last page first" chosen in the print dialog are honoured: the printed
+    // pages are those asked for, in that order, a range beyond the end cut to the last page.
+    void printRangeAndOrder_data()
+    {
+        QTest::addColumn<int>("da");
+        QTest::addColumn<int>("a");
+        QTest::addColumn<bool>("rovescio");
+        QTest::addColumn<QList<int>>("attese");
+        QTest::newRow("all") << 0 << 0 << false << QList<int> {1, 2, 3};
+        QTest::newRow("first page only") << 1 << 1 << false << QList<int> {1};
+        QTest::newRow("second page only") << 2 << 2 << false << QList<int> {2};
+        QTest::newRow("last first") << 0 << 0 << true << QList<int> {3, 2, 1};
+        QTest::newRow("2 to 3, last first") << 2 << 3 << true << QList<int> {3, 2};
+        QTest::newRow("3 to 9") << 3 << 9 << false << QList<int> {3};
+    }
+    void printRangeAndOrder()
+    {
+        QFETCH(int, da);
+        QFETCH(int, a);
+        QFETCH(bool, rovescio);
+        QFETCH(QList<int>, attese);
+        ArchivioDipendenti archivio;
+        // Enough lines for three pages of the search list.
+        for (int i = 1; i <= 130; ++i) {
+            TSchedaDipendente s;
+            s.Dipendente = u"Lavoratore %1"_s.arg(i, 3, 10, QChar(u'0'));
+            QVERIFY(archivio.AggiungiScheda(s));
+        }
+        TfrmTrovaDipendenti t;
+        Mostra(&t);
+        Clic(&t, "btnCerca");
+        Stampante({u"tutte.pdf"_s, u"scelte.pdf"_s});
+        Clic(&t, "btnStampa");
+        // Each page by its lines, the time of printing left out (the two prints may fall in two
+        // different minutes).
+        const auto righe = [](const QString &pdf) {
+            QList<QStringList> pagine;
+            for (const QString &p : Pdf::Pagine(pdf)) {
+                QStringList r = Pdf::Righe(p);
+                r.removeIf([](const QString &l) { return l.contains(u"Stampa eseguita"_s); });
+                pagine.append(r);
+            }
+            return pagine;
+        };
+        const QList<QStringList> tutte = righe(m_stampati[0]);
+        QCOMPARE(tutte.size(), 3);
+        StampaReport::ImpostaScelteDialogoPerProve([&](QPrinter &p) {
+            if (da > 0) {
+                p.setPrintRange(QPrinter::PageRange);
+                p.setFromTo(da, a);
+            }
+            p.setPageOrder(rovescio ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
+        });
+        Clic(&t, "btnStampa");
+        QVERIFY(m_amb->messaggi.isEmpty());
+        QList<QStringList> stampate;
+        for (const int n : attese)
+            stampate.append(tutte.at(n - 1));
+        QCOMPARE(righe(m_stampati[1]), stampate);
     }
 
     // The real print dialog: its "print to file" gives the PDF, its "Annulla" prints nothing.
@@ -495,6 +559,8 @@ private slots:
 
         QStringList azioni;
         int pagine = -1;
+        bool nelloSchermo = false;
+        QImage iconaStampa;
         AlProssimoModale("TfrmAnteprimaDipendenti", [&](QWidget *d) {
             QCOMPARE(d->windowTitle(), u" Anteprima di stampa"_s);
             QCOMPARE(d->findChild<QPushButton *>(u"btnStampa"_s)->text(), u"Mostra anteprima"_s);
@@ -506,6 +572,11 @@ private slots:
                 for (QAction *azione : a->findChild<QToolBar *>()->actions())
                     if (!azione->isSeparator())
                         azioni.append(azione->text());
+                // The whole window, title bar room included, within the screen's free area.
+                const QRect spazio = a->screen()->availableGeometry();
+                nelloSchermo = a->isMaximized()
+                    || (a->width() <= spazio.width() && a->height() + 48 <= spazio.height());
+                iconaStampa = a->findChild<QAction *>(u"actStampa"_s)->icon().pixmap(32, 32).toImage();
                 SalvaSchermata(a, u"anteprima_report"_s);
                 a->findChild<QAction *>(u"actStampa"_s)->trigger();
                 a->findChild<QAction *>(u"actChiudi"_s)->trigger();
@@ -521,6 +592,13 @@ private slots:
                 u"Chiudi"_s}));
         QCOMPARE(m_stampati.size(), 1);
         QVERIFY(Pdf::Pagine(m_stampati[0]).value(0).contains(u"NERI PAOLA"_s));
+        QVERIFY(nelloSchermo);
+        // Without an icon theme, the program's own printer with its green light, not a floppy disk.
+        if (!QIcon::hasThemeIcon(u"document-print"_s)) {
+            QCOMPARE(iconaStampa.size(), QSize(32, 32));
+            const QColor luce = iconaStampa.pixelColor(24, 14);
+            QVERIFY(luce.green() > luce.red() + 40 && luce.green() > luce.blue() + 40);
+        }
     }
 };
 
