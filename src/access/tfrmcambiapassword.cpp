@@ -5,6 +5,7 @@
 #include "common/testo.h"
 #include "services/messaggi.h"
 #include "services/posizione.h"
+#include "services/sfondo.h"
 #include "ui_tfrmcambiapassword.h"
 
 #include <QCloseEvent>
@@ -16,6 +17,7 @@ TfrmCambiaPassword::TfrmCambiaPassword(QWidget *parent)
     : QWidget(parent, FinestraFissa()), m_ui(std::make_unique<Ui::TfrmCambiaPassword>())
 {
     m_ui->setupUi(this);
+    ImpostaSfondoSfumato(this);
     setAttribute(Qt::WA_StyledBackground);
     setFixedSize(size());
     m_ui->imgLogo->setPixmap(LogoCambiaPassword(m_ui->imgLogo->size(), devicePixelRatioF()));

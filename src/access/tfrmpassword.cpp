@@ -5,6 +5,7 @@
 #include "common/testo.h"
 #include "services/messaggi.h"
 #include "services/posizione.h"
+#include "services/sfondo.h"
 #include "ui_tfrmpassword.h"
 
 #include <QCloseEvent>
@@ -16,6 +17,7 @@ TfrmPassword::TfrmPassword(QWidget *parent)
     : QWidget(parent, FinestraFissa()), m_ui(std::make_unique<Ui::TfrmPassword>())
 {
     m_ui->setupUi(this);
+    ImpostaSfondoSfumato(this);
     setAttribute(Qt::WA_StyledBackground);
     setFixedSize(size());
     m_ui->imgLogo->setPixmap(LogoAccesso(m_ui->imgLogo->size(), devicePixelRatioF()));

@@ -17,6 +17,7 @@
 #include "register/aperturaregistro.h"
 #include "register/tfrmlavori_svolti.h"
 #include "search/tfrmtrovadipendenti.h"
+#include "services/accessibilita.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/pulsanti.h"
@@ -25,7 +26,7 @@
 
 #include <QCloseEvent>
 #include <QEnterEvent>
-#include <QImageReader>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -167,7 +168,7 @@ void TfrmDipendenti::MostraScheda(int posizione, const TSchedaDipendente &scheda
     }
     for (int i = 0; i < NumeroAllegati; ++i)
         m_allegati[size_t(i)]->setText(Trim(scheda.campo(NumeroCampi + i)));
-    m_ui->lblPosizione->setText(QString::number(posizione));
+    Accessibilita::MostraTesto(m_ui->lblPosizione, QString::number(posizione));
     CaricaFotoScheda();
 }
 
@@ -215,6 +216,7 @@ void TfrmDipendenti::cmdEsciClick()
 void TfrmDipendenti::MostraFoto(const QImage &foto)
 {
     m_foto = foto;
+    m_fotoComeInArchivio = false;
     const qreal rapporto = m_ui->imgFoto->devicePixelRatioF();
     QPixmap vista = QPixmap::fromImage(
         foto.scaled(m_ui->imgFoto->size() * rapporto, Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -233,11 +235,24 @@ void TfrmDipendenti::CaricaFotoScheda()
         MostraFoto(*foto);
     else
         MostraSegnaposto();
+    // What the card shows stands for the stored file: the photo itself (perhaps scaled down), or
+    // the placeholder for a file it could not read. Either way the file is the better copy.
+    m_fotoComeInArchivio = QFileInfo::exists(FotoScheda::Percorso(Posizione()));
+    m_posizioneFoto = Posizione();
 }
 
 bool TfrmDipendenti::SalvaFotoScheda()
 {
-    return FotoScheda::Scrivi(Posizione(), m_foto);
+    // A photo left as it was read is not written again: rewriting would store a scaled copy, or
+    // the placeholder over a photo the card could not read.
+    // A file gone since (removed behind the program's back) is written again from the card.
+    if (m_fotoComeInArchivio && Posizione() == m_posizioneFoto
+        && QFileInfo(FotoScheda::Percorso(Posizione())).isFile())
+        return true;
+    if (!FotoScheda::Scrivi(Posizione(), m_foto))
+        return false;
+    m_fotoComeInArchivio = false;
+    return true;
 }
 
 // A new picture reaches the photo file only when the card is saved.
@@ -246,15 +261,12 @@ void TfrmDipendenti::btnCaricaFotoClick()
     const QString percorso = DialoghiFile::Mostra(this, FotoScheda::RichiestaCarica());
     if (percorso.isEmpty())
         return;
-    QImageReader lettore(percorso);
-    lettore.setDecideFormatFromContent(true);
-    // A camera's photo stored on its side shows upright, and is saved so.
-    lettore.setAutoTransform(true);
-    const QImage foto = lettore.read();
-    if (foto.isNull())
-        MostraSegnaposto();
+    // A camera's photo stored on its side shows upright, and is saved so. A picture that does not
+    // decode whole is not taken: the next save would store its grey remainder.
+    if (const auto foto = FotoScheda::LeggiImmagine(percorso, true))
+        MostraFoto(*foto);
     else
-        MostraFoto(foto);
+        MostraSegnaposto();
 }
 
 void TfrmDipendenti::btnSalvaFotoClick()
@@ -340,7 +352,7 @@ void TfrmDipendenti::cmdAvantiClick()
     if (!n)
         return;
     if (*n == 0) {
-        m_ui->lblPosizione->clear();
+        Accessibilita::MostraTesto(m_ui->lblPosizione, QString());
         Messaggi::Informazione(this, kNessunaScheda);
     } else if (p < *n) {
         MostraDaArchivio(p + 1);
@@ -373,7 +385,7 @@ void TfrmDipendenti::PulisciScheda()
     for (QLabel *allegato : m_allegati)
         allegato->clear();
     MostraSegnaposto();
-    m_ui->lblPosizione->clear();
+    Accessibilita::MostraTesto(m_ui->lblPosizione, QString());
     m_ui->txtDipendente->setFocus();
 }
 
@@ -423,14 +435,14 @@ void TfrmDipendenti::cmdSalvaClick()
             ErroreArchivio();
             return;
         }
-        m_ui->lblPosizione->setText(QString::number(p));
+        Accessibilita::MostraTesto(m_ui->lblPosizione, QString::number(p));
     } else {
         const auto p = archivio.AggiungiScheda(scheda);
         if (!p) {
             ErroreArchivio();
             return;
         }
-        m_ui->lblPosizione->setText(QString::number(*p));
+        Accessibilita::MostraTesto(m_ui->lblPosizione, QString::number(*p));
     }
 
     // The record is saved whatever happens to its photo. A photo that cannot be written stays on
@@ -457,7 +469,7 @@ void TfrmDipendenti::cmdDuplicaClick()
     }
     for (QLabel *allegato : m_allegati)
         allegato->clear();
-    m_ui->lblPosizione->clear();
+    Accessibilita::MostraTesto(m_ui->lblPosizione, QString());
     MostraSegnaposto();
     m_ui->txtDipendente->setFocus();
     Messaggi::Informazione(this,
@@ -618,14 +630,14 @@ bool TfrmDipendenti::eventFilter(QObject *watched, QEvent *event)
         return QWidget::eventFilter(watched, event);
     if (auto *pulsante = qobject_cast<QToolButton *>(watched)) {
         if (tipo == QEvent::Enter)
-            m_ui->panInfo->setText(pulsante->statusTip());
+            Accessibilita::MostraTesto(m_ui->panInfo, pulsante->statusTip());
     } else if (tipo == QEvent::MouseMove && watched->property("sfondo").toBool()) {
         // Only a move: an enter alone also comes when the card appears under a pointer at rest.
         // A move the control under the mouse leaves unused reaches its parents too: only the
         // element the mouse is really over empties the line.
         auto *w = static_cast<QWidget *>(watched);
         if (!w->childAt(static_cast<QMouseEvent *>(event)->position().toPoint()))
-            m_ui->panInfo->clear();
+            Accessibilita::MostraTesto(m_ui->panInfo, QString());
     }
     return QWidget::eventFilter(watched, event);
 }

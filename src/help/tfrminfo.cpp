@@ -3,6 +3,7 @@
 #include "help/schermiinformazioni.h"
 #include "services/posizione.h"
 #include "services/pulsanti.h"
+#include "services/sfondo.h"
 #include "services/tmisc.h"
 #include "ui_tfrminfo.h"
 
@@ -13,6 +14,7 @@ using namespace Qt::StringLiterals;
 TfrmInfo::TfrmInfo(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmInfo>())
 {
     m_ui->setupUi(this);
+    ImpostaSfondoSfumato(this);
     InvioSoloSulPulsante(this);
     RendiFissa(this);
     MettiImmagine(m_ui->imgLogo, u":/help/info_logo.svg"_s);

@@ -16,6 +16,7 @@ DialoghiFile::Richiesta RichiestaCarica()
         {u"Immagine JPEG (*.jpg; *.jpeg)"_s, {u"*.jpg"_s, u"*.jpeg"_s}},
         {u"Immagine Bitmap (*.bmp)"_s, {u"*.bmp"_s}},
     };
+    r.estensioniApertura = {u"jpg"_s, u"jpeg"_s, u"bmp"_s};
     return r;
 }
 

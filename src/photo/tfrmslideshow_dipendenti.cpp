@@ -7,6 +7,7 @@
 #include "photo/fotoscheda.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
+#include "services/sfondo.h"
 #include "ui_tfrmslideshow_dipendenti.h"
 
 #include <QScopeGuard>
@@ -19,6 +20,7 @@ TfrmSlideshow_Dipendenti::TfrmSlideshow_Dipendenti(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmSlideshow_Dipendenti>())
 {
     m_ui->setupUi(this);
+    ImpostaSfondoSfumato(this);
     m_timer = new QTimer(this);
     m_timer->setObjectName(u"Timer"_s);
     m_timer->setInterval(IntervalloMs);

@@ -5,21 +5,21 @@
 #include "photo/figurefoto.h"
 #include "photo/sorgentefotogrammi.h"
 #include "services/formati.h"
+#include "services/posizione.h"
 #include "services/pulsanti.h"
+#include "services/sfondo.h"
 #include "ui_tfrmwebcam.h"
 
 #include <QImage>
+#include <QShowEvent>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-} // namespace
 
 TfrmWebCam::TfrmWebCam(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmWebCam>()), m_camCamera(SorgenteFotogrammi::Crea())
 {
     m_ui->setupUi(this);
+    ImpostaSfondoSfumato(this, QColor(0x4F, 0x73, 0x97));
     InvioSoloSulPulsante(this);
 
     // Frames may come on the source's own thread; the default connection then queues them to
@@ -69,6 +69,15 @@ void TfrmWebCam::done(int risultato)
 {
     SpegniCamera();
     QDialog::done(risultato);
+}
+
+void TfrmWebCam::reject() { }
+
+void TfrmWebCam::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous())
+        CentraSulChiamante(this, parentWidget());
+    QDialog::showEvent(event);
 }
 
 void TfrmWebCam::SpegniCamera()
@@ -140,5 +149,5 @@ void TfrmWebCam::btnImportaFotoClick()
 void TfrmWebCam::btnCloseClick()
 {
     SpegniCamera();
-    reject();
+    done(QDialog::Rejected);
 }

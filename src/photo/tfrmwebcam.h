@@ -31,6 +31,10 @@ public:
     static QString MarcatoreDipendenti() { return QStringLiteral("euro_01"); }
     void ImpostaMarcatore(const QString &marcatore);
 
+    // A fixed dialog closes only through its own buttons: Escape and the window manager's close
+    // do nothing.
+    void reject() override;
+
     // What the user reads in the live panel when the camera cannot be used.
     static QString AvvisoNessunaWebcam()
     {
@@ -48,6 +52,7 @@ signals:
 
 protected:
     void done(int risultato) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void FormCreate();

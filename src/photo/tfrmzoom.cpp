@@ -3,6 +3,7 @@
 #include "photo/areafoto.h"
 #include "photo/figurefoto.h"
 #include "services/formati.h"
+#include "services/sfondo.h"
 #include "ui_tfrmzoom.h"
 
 #include <QShowEvent>
@@ -10,6 +11,7 @@
 TfrmZoom::TfrmZoom(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmZoom>())
 {
     m_ui->setupUi(this);
+    ImpostaSfondoSfumato(this);
     FormCreate();
 }
 

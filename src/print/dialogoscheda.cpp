@@ -4,6 +4,7 @@
 #include "print/stampascheda.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
+#include "services/posizione.h"
 #include "ui_dialogoscheda.h"
 
 #include <QLinearGradient>
@@ -73,10 +74,8 @@ void DialogoScheda::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     if (event->spontaneous())
         return;
-    if (const QWidget *scheda = parentWidget()) {
-        const QRect g = scheda->frameGeometry();
-        move(g.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (const QWidget *scheda = parentWidget())
+        CentraSulChiamante(this, scheda);
     FormShow();
 }
 

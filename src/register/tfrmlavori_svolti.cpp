@@ -10,6 +10,7 @@
 #include "print/stampeelenco.h"
 #include "register/registrolavori.h"
 #include "register/tabellaregistro.h"
+#include "services/accessibilita.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/posizione.h"
@@ -110,7 +111,7 @@ void TfrmLavori_Svolti::FormShow()
 {
     m_ricordato.clear();
     m_ui->txtTrova->clear();
-    m_ui->lblTotale->setText(u"0"_s);
+    Accessibilita::MostraTesto(m_ui->lblTotale, u"0"_s);
     m_ui->lblTitolo->setText(u"Registro prestazioni lavorative di "_s + m_nome);
 
     QListWidget *lista = m_ui->lstRecords;
@@ -132,7 +133,7 @@ void TfrmLavori_Svolti::FormShow()
             letto = true;
         }
     }
-    m_ui->lblTotale->setText(QString::number(lista->count()));
+    Accessibilita::MostraTesto(m_ui->lblTotale, QString::number(lista->count()));
     lista->clearSelection();
     m_ui->txtTrova->setFocus(Qt::OtherFocusReason);
 

@@ -15,6 +15,7 @@
 #include "services/messaggi.h"
 #include "services/posizione.h"
 #include "services/pulsanti.h"
+#include "services/sfondo.h"
 #include "ui_tfrmtrovadipendenti.h"
 
 #include <QKeyEvent>
@@ -39,6 +40,7 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget *parent)
       m_ui(std::make_unique<Ui::TfrmTrovaDipendenti>()), m_modello(new ModelloRisultati(this))
 {
     m_ui->setupUi(this);
+    ImpostaSfondoSfumato(this);
     InvioSoloSulPulsante(this);
     setFixedSize(862, 560);
     ImpostaFormati();

@@ -43,6 +43,20 @@ QString CartellaIniziale(const Richiesta &richiesta)
     return QDir::homePath();
 }
 
+// A name typed without any dot that names no file: the first of `estensioni` that does.
+QString ConEstensioneEsistente(const QString &percorso, const QStringList &estensioni)
+{
+    const QFileInfo info(percorso);
+    if (estensioni.isEmpty() || info.fileName().isEmpty() || info.fileName().contains(u'.') || info.exists())
+        return percorso;
+    for (const QString &e : estensioni) {
+        const QString prova = percorso + u'.' + e;
+        if (QFileInfo(prova).isFile())
+            return prova;
+    }
+    return percorso;
+}
+
 QString MostraDialogo(QWidget *parent, const Richiesta &richiesta)
 {
     QFileDialog dlg(parent, richiesta.titolo, CartellaIniziale(richiesta));
@@ -63,7 +77,10 @@ QString MostraDialogo(QWidget *parent, const Richiesta &richiesta)
             dlg.selectFile(richiesta.nomeProposto);
     } else {
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
-        dlg.setFileMode(QFileDialog::ExistingFile);
+        // With extensions to try, a name typed without one is let through, and Mostra looks for
+        // the file; Qt's own check would refuse it first.
+        dlg.setFileMode(
+            richiesta.estensioniApertura.isEmpty() ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     }
     if (dlg.exec() != QDialog::Accepted)
         return QString();
@@ -97,8 +114,11 @@ QString Mostra(QWidget *parent, const Richiesta &richiesta)
     Richiesta r = richiesta;
     for (;;) {
         QString scelto = Corrente() ? Corrente()(r) : MostraDialogo(parent, r);
-        if (scelto.isEmpty() || r.tipo != Tipo::Salva)
+        if (scelto.isEmpty())
             return scelto;
+        // A native dialog may hand back the name as typed.
+        if (r.tipo != Tipo::Salva)
+            return ConEstensioneEsistente(scelto, r.estensioniApertura);
         scelto = ConSuffisso(scelto, r.suffissoPredefinito);
         if (!r.chiediSovrascrittura || !QFileInfo::exists(scelto))
             return scelto;

@@ -38,6 +38,9 @@ struct Richiesta
     QString cartella;
     // Save: added to a name typed without an extension (without the dot, e.g. "jpg").
     QString suffissoPredefinito;
+    // Open: extensions tried in this order (without the dot, e.g. {"jpg", "jpeg", "bmp"}) when a
+    // name typed without any dot names no file.
+    QStringList estensioniApertura;
     // Save: ask before overwriting an existing file (see above).
     bool chiediSovrascrittura = true;
 };

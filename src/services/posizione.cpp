@@ -7,9 +7,8 @@ namespace {
 
 void Centra(QWidget *finestra, QPoint centro)
 {
-    QRect g = finestra->frameGeometry();
-    g.moveCenter(centro);
-    finestra->move(g.topLeft());
+    // move() places the frame; shift it by what the client area needs.
+    finestra->move(finestra->pos() + (centro - finestra->geometry().center()));
 }
 
 } // namespace
@@ -29,5 +28,5 @@ void CentraSulChiamante(QWidget *finestra, const QWidget *chiamante)
         return;
     }
     const QWidget *w = chiamante->window();
-    Centra(finestra, w->frameGeometry().center());
+    Centra(finestra, w->geometry().center());
 }

@@ -59,6 +59,9 @@ TfrmMenuRiepStraordinari::TfrmMenuRiepStraordinari(QWidget *parent)
         {m_ui->txtGiornoInizio, m_ui->txtMeseInizio, m_ui->txtGiornoFine, m_ui->txtMeseFine}) {
         // The value comes from the list: nothing is typed, so nothing is completed.
         campo->setCompleter(nullptr);
+        // The box inside the list is named like the list, so that a screen reader reads the
+        // caption and then the value, not the value twice.
+        campo->lineEdit()->setAccessibleName(campo->accessibleName());
         Svuota(campo);
         campo->installEventFilter(this);
         campo->lineEdit()->installEventFilter(this);

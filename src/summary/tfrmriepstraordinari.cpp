@@ -9,6 +9,7 @@
 #include "print/stampareport.h"
 #include "print/stampeelenco.h"
 #include "register/tschedalavoro.h"
+#include "services/accessibilita.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/pulsanti.h"
@@ -99,7 +100,7 @@ void MostraTotale(QLabel *etichetta, const QString &totale, const QFont &disegna
     while (carattere.pointSize() > 8 && QFontMetrics(carattere).horizontalAdvance(totale) > spazio)
         carattere.setPointSize(carattere.pointSize() - 1);
     etichetta->setFont(carattere);
-    etichetta->setText(totale);
+    Accessibilita::MostraTesto(etichetta, totale);
 }
 
 } // namespace
@@ -196,9 +197,10 @@ void TfrmRiepStraordinari::CaricaRiepilogo()
         }
         return;
     }
-    m_ui->lblIntervallo->setText(u"Dal   "_s + Trim(m_dataInizio) + u"   al   "_s + Trim(m_dataFine));
+    Accessibilita::MostraTesto(
+        m_ui->lblIntervallo, u"Dal   "_s + Trim(m_dataInizio) + u"   al   "_s + Trim(m_dataFine));
     m_ui->txtTrova->setFocus();
-    m_ui->lblTrovate->setText(QString::number(trovate) + u" lavori svolti"_s);
+    Accessibilita::MostraTesto(m_ui->lblTrovate, QString::number(trovate) + u" lavori svolti"_s);
 }
 
 void TfrmRiepStraordinari::btnStampaClick()

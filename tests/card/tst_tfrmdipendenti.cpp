@@ -708,6 +708,24 @@ private slots:
         QCOMPARE(colore(dentro), QColor(0xF0, 0xF8, 0xFF));
     }
 
+    // The card's field colours stay on the card: an edit box of a window opened from it (the
+    // register's find field, the name box of a file dialog) keeps the default look with the focus.
+    void focusColoursStayOnTheCard()
+    {
+        QDialog figlia(m_card.get());
+        auto *campo = new QLineEdit(&figlia);
+        campo->setObjectName(u"txtTrova"_s);
+        campo->setGeometry(10, 10, 200, 30);
+        figlia.resize(220, 50);
+        figlia.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&figlia));
+        QApplication::setActiveWindow(&figlia);
+        campo->setFocus();
+        QTRY_VERIFY(campo->hasFocus());
+        const QColor dentro = campo->grab().toImage().pixelColor(campo->width() - 6, campo->height() / 2);
+        QCOMPARE(dentro, campo->palette().color(QPalette::Base));
+    }
+
     void email_data()
     {
         QTest::addColumn<QString>("indirizzo");

@@ -165,9 +165,10 @@ private slots:
         w->show();
         QApplication::setActiveWindow(w.get());
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        // Client area on client area: a title bar counts on neither side.
         const QPoint centro
-            = sulChiamante ? chiamante.frameGeometry().center() : w->screen()->availableGeometry().center();
-        QCOMPARE(w->frameGeometry().center(), centro);
+            = sulChiamante ? chiamante.geometry().center() : w->screen()->availableGeometry().center();
+        QCOMPARE(w->geometry().center(), centro);
         QVERIFY(QApplication::focusWidget());
         QCOMPARE(QApplication::focusWidget()->objectName(), fuoco);
         QCOMPARE(CatenaTab(w.get()), catena);

@@ -440,6 +440,30 @@ private slots:
         QVERIFY(Vicini(Centro(*salvata), Centro(catturata)));
     }
 
+    // Opened from the card it stands centred on the card's client area; Escape and the window
+    // manager's close leave it open, as every fixed dialog.
+    void centredOnTheCardAndClosedOnlyByItsButtons()
+    {
+        TfrmDipendenti card;
+        card.setGeometry(40, 30, 1016, 713);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        QPoint centro;
+        bool aperta = false;
+        const bool vista
+            = SuModale([&] { QTest::mouseClick(W<QToolButton>(&card, u"btnWebcam"_s), Qt::LeftButton); },
+                [&](QWidget *w) {
+                    centro = w->geometry().center();
+                    QTest::keyClick(w, Qt::Key_Escape);
+                    w->close();
+                    aperta = w->isVisible();
+                    Clic(w, u"btnClose"_s);
+                });
+        QVERIFY(vista);
+        QVERIFY(aperta);
+        QCOMPARE(centro, card.geometry().center());
+    }
+
     // "Annulla" leaves the card's picture as it was, and the camera off.
     void cancelLeavesTheCardAlone()
     {

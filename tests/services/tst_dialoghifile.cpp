@@ -27,6 +27,7 @@ DialoghiFile::Richiesta ApriImmagine(const QString &cartella)
     r.tipiFile = {{u"Immagine JPEG (*.jpg; *.jpeg)"_s, {u"*.jpg"_s, u"*.jpeg"_s}},
         {u"Immagine Bitmap (*.bmp)"_s, {u"*.bmp"_s}}};
     r.cartella = cartella;
+    r.estensioniApertura = {u"jpg"_s, u"jpeg"_s, u"bmp"_s};
     return r;
 }
 
@@ -192,6 +193,43 @@ private slots:
             = Dialoghi(SalvaJpeg(m_amb->cartella()), {[](QFileDialog *dlg) { dlg->reject(); }});
         QVERIFY(m_esattiDialoghi);
         QCOMPARE(scelto, QString());
+    }
+
+    // A name typed without an extension opens the first of jpg, jpeg and bmp that exists; a name
+    // with a dot, or a file of the very name, is taken as typed.
+    void openTriesTheExtensions_data()
+    {
+        QTest::addColumn<QStringList>("presenti");
+        QTest::addColumn<QString>("digitato");
+        QTest::addColumn<QString>("atteso");
+        QTest::newRow("jpg first") << QStringList {u"r.jpg"_s, u"r.jpeg"_s, u"r.bmp"_s} << u"r"_s
+                                   << u"r.jpg"_s;
+        QTest::newRow("then jpeg") << QStringList {u"r.jpeg"_s, u"r.bmp"_s} << u"r"_s << u"r.jpeg"_s;
+        QTest::newRow("then bmp") << QStringList {u"r.bmp"_s} << u"r"_s << u"r.bmp"_s;
+        QTest::newRow("the name itself") << QStringList {u"r"_s, u"r.jpg"_s} << u"r"_s << u"r"_s;
+        QTest::newRow("with a dot") << QStringList {u"r.v2.jpg"_s, u"r.v2"_s} << u"r.v2"_s << u"r.v2"_s;
+    }
+    void openTriesTheExtensions()
+    {
+        QFETCH(QStringList, presenti);
+        QFETCH(QString, digitato);
+        QFETCH(QString, atteso);
+        for (const QString &n : presenti)
+            Scrivi(n);
+        const QString scelto = Dialoghi(ApriImmagine(m_amb->cartella()), {[&](QFileDialog *dlg) {
+            // Every file shown, so that no pattern decides for the name.
+            dlg->setNameFilter(u"*"_s);
+            Nome(dlg, digitato);
+        }});
+        QVERIFY(m_esattiDialoghi);
+        QCOMPARE(scelto, m_amb->percorso(atteso));
+
+        // The same through an answerer, as a native dialog hands back the typed name.
+        DialoghiFile::ImpostaRisponditore(
+            [&](const DialoghiFile::Richiesta &) { return m_amb->percorso(digitato); });
+        const QString risposto = DialoghiFile::Mostra(nullptr, ApriImmagine(m_amb->cartella()));
+        DialoghiFile::ImpostaRisponditore({});
+        QCOMPARE(risposto, m_amb->percorso(atteso));
     }
 
     // The save dialog proposes its name and shows its one type; a name typed without an

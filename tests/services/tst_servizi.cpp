@@ -1,13 +1,19 @@
+#include "services/accessibilita.h"
+#include "services/posizione.h"
 #include "services/pulsanti.h"
+#include "services/sfondo.h"
 #include "services/tmisc.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QUrl>
 
@@ -96,6 +102,70 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), campo);
         // Other widgets keep their usual face.
         QCOMPARE(QAccessible::queryAccessibleInterface(dopo)->role(), QAccessible::Button);
+    }
+
+    // A named label whose text changes (the status line, a position, a total) tells a screen
+    // reader its text. (The change event goes to the platform's bridge, which the offscreen
+    // platform has not.)
+    void namedLabelExposesItsText()
+    {
+        QWidget w;
+        auto *stato = new QLabel(&w);
+        stato->setAccessibleName(u"Barra di stato"_s);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        Accessibilita::MostraTesto(stato, u"Salva la scheda corrente."_s);
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(stato);
+        QVERIFY(i);
+        QCOMPARE(i->text(QAccessible::Name), u"Barra di stato"_s);
+        QCOMPARE(i->text(QAccessible::Description), u"Salva la scheda corrente."_s);
+        QCOMPARE(stato->text(), u"Salva la scheda corrente."_s);
+        Accessibilita::MostraTesto(stato, QString());
+        QCOMPARE(i->text(QAccessible::Description), QString());
+    }
+
+    // Client area on client area, and on the screen's free area without a caller.
+    void centring()
+    {
+        QWidget chiamante;
+        chiamante.setGeometry(37, 21, 700, 500);
+        chiamante.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chiamante));
+        QDialog sopra(&chiamante);
+        sopra.resize(300, 200);
+        CentraSulChiamante(&sopra, &chiamante);
+        QCOMPARE(sopra.geometry().center(), chiamante.geometry().center());
+        QDialog solo;
+        solo.resize(300, 200);
+        CentraSulloSchermo(&solo);
+        QCOMPARE(solo.geometry().center(), solo.screen()->availableGeometry().center());
+    }
+
+    // One gradient over the whole window: a panel inset in it shows the window's colours at its
+    // place, not the gradient started again.
+    void oneGradientOverTheWindow()
+    {
+        QWidget w;
+        w.resize(400, 300);
+        ImpostaSfondoSfumato(&w);
+        auto *pannello = new QWidget(&w);
+        pannello->setGeometry(30, 150, 340, 120);
+        pannello->setAutoFillBackground(false);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        const QImage vista = w.grab().toImage();
+        const auto vicino = [](QColor a, QColor b) {
+            return qAbs(a.red() - b.red()) < 12 && qAbs(a.green() - b.green()) < 12
+                && qAbs(a.blue() - b.blue()) < 12;
+        };
+        QVERIFY(vicino(vista.pixelColor(5, 0), QColor(70, 130, 180)));
+        QVERIFY(vicino(vista.pixelColor(5, 299), Qt::white));
+        // Half-way down, inside the panel and beside it alike.
+        const QColor meta(162, 192, 217);
+        QVERIFY(vicino(vista.pixelColor(200, 150), meta));
+        QVERIFY(vicino(vista.pixelColor(5, 150), meta));
+        // The palette is left alone, so no child fills its area with a gradient of its own.
+        QCOMPARE(pannello->palette().window().style(), Qt::SolidPattern);
     }
 
     void desktopTarget_data()

@@ -5,6 +5,7 @@
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDate>
@@ -220,6 +221,12 @@ private slots:
         QTest::keyClick(mese, Qt::Key_Return);
         QCOMPARE(nomeFocus(), u"txtAnnoInizio"_s);
         QCOMPARE(mese->currentText(), u"Febbraio"_s);
+        // The box that has the focus inside the list keeps the caption as its name; the month
+        // is its value.
+        QAccessibleInterface *casella = QAccessible::queryAccessibleInterface(mese->lineEdit());
+        QVERIFY(casella);
+        QCOMPARE(casella->text(QAccessible::Name), u"Mese:"_s);
+        QCOMPARE(casella->text(QAccessible::Value), u"Febbraio"_s);
     }
 
     void listMarkIsResetBeforeFocus()

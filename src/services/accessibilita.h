@@ -1,0 +1,15 @@
+#pragma once
+
+class QLabel;
+class QString;
+
+// What a screen reader is told beyond the accessible names set in the forms. (A drop-down list
+// that can be typed in gets its caption on the box inside it as well: see the summary request.)
+namespace Accessibilita {
+
+// Shows `testo` in a label that has a name of its own ("Barra di stato", "Posizione in archivio")
+// and whose text changes: the text is exposed as the label's description, and the change is
+// announced. Qt exposes the text of an unnamed label only.
+void MostraTesto(QLabel *etichetta, const QString &testo);
+
+} // namespace Accessibilita
