@@ -1,3 +1,4 @@
+#include "app/cartelladati.h"
 #include "app/schermate.h"
 #include "services/formati.h"
 
@@ -21,6 +22,10 @@ int main(int argc, char *argv[])
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtItaliano);
     ImpostaFormati();
+
+    // Where the data lives: given, found beside the executable, saved, or asked once.
+    if (!CartellaDatiAllAvvio())
+        return 0;
 
     // The long-lived screens, built once; the program starts at the login and ends when the login
     // or the launcher is left, whatever screens are hidden.
