@@ -13,6 +13,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvalda"_s);
+    // Ties the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(u"it.orvalda.Orvalda"_s);
     // The program ends when the user leaves the login or the launcher, not when a window happens to be the
     // last one on the screen while the screens change places.
     QApplication::setQuitOnLastWindowClosed(false);

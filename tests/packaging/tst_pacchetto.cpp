@@ -60,7 +60,8 @@ class TstPacchetto : public QObject
 
     // Starts the unpacked orvalda offscreen for one user (a home of its own) with the driver;
     // returns the line the driver wrote.
-    QString Avvia(const QString &casa, const QString &compito, const QStringList &argomenti = {})
+    QString Avvia(const QString &casa, const QString &compito, const QStringList &argomenti = {},
+        const QString &programma = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const QString &v : {u"XDG_CONFIG_HOME"_s, u"XDG_DATA_HOME"_s, u"ORVALDA_CARTELLA"_s,
@@ -75,7 +76,8 @@ class TstPacchetto : public QObject
         const QString esito = m_lavoro.filePath(u"esito.txt"_s);
         QFile::remove(esito);
         env.insert(u"ORVALDA_GUIDA_ESITO"_s, esito);
-        const Uscita u = Esegui(NellaRadice(u"usr/bin/orvalda"_s), argomenti, env, 60000);
+        const Uscita u = Esegui(
+            programma.isEmpty() ? NellaRadice(u"usr/bin/orvalda"_s) : programma, argomenti, env, 60000);
         if (u.codice != 0)
             qWarning("orvalda ended with %d: %s", u.codice, qPrintable(u.testo));
         QFile f(esito);
@@ -238,6 +240,27 @@ private slots:
         // Nothing was saved for the next start, and no folder of the user's was made.
         QVERIFY(!QFileInfo::exists(casa + u"/.config/Orvalda"_s));
         QVERIFY(!QFileInfo::exists(casa + u"/.local/share/Orvalda"_s));
+    }
+
+    // A copy run from a folder that holds its data (a USB stick) keeps everything beside itself,
+    // whatever the user's settings say.
+    void portableFolder()
+    {
+        const QString chiavetta = m_lavoro.filePath(u"chiavetta"_s);
+        QVERIFY(QDir().mkpath(chiavetta));
+        QVERIFY(QFile::copy(NellaRadice(u"usr/bin/orvalda"_s), chiavetta + u"/orvalda"_s));
+        QVERIFY(ScriviPassword(chiavetta + u"/unins000.dll"_s, PasswordPrimoAccesso()));
+        const QString casa = m_lavoro.filePath(u"casa-chiavetta"_s);
+        const QString altrove = m_lavoro.filePath(u"altrove"_s);
+        QVERIFY(QDir().mkpath(casa + u"/.config/Orvalda"_s));
+        {
+            QSettings ini(casa + u"/.config/Orvalda/Orvalda.ini"_s, QSettings::IniFormat);
+            ini.setValue(u"Dati/Cartella"_s, altrove);
+        }
+        QCOMPARE(Avvia(casa, u"salva"_s, {}, chiavetta + u"/orvalda"_s),
+            u"salvata;1;La scheda corrente è stata inserita in archivio."_s);
+        QCOMPARE(PrimaScheda(chiavetta)->Dipendente, u"ROSSI MARIA"_s);
+        QVERIFY(!QFileInfo::exists(altrove));
     }
 };
 
