@@ -203,7 +203,8 @@ private slots:
                         QString(a.testo).replace(u"\r\n"_s, u"\n"_s));
                     // The manual, one of the program's own files, opens from here.
                     Clic(*d, "lnkWeb");
-                    QCOMPARE(m_amb->aperti.constLast(), u'"' + Cartelle::FileProgramma(u"Guida.pdf"_s) + u'"');
+                    QCOMPARE(
+                        m_amb->aperti.constLast(), u'"' + Cartelle::FileProgramma(u"Guida.pdf"_s) + u'"');
                 }
                 Clic(*d, "btnChiudi");
             });
