@@ -90,7 +90,7 @@ std::optional<QString> DecodificaPassword(const QString &esadecimale, ChiavePass
 
 QString PercorsoFilePassword()
 {
-    return Cartelle::NelProgramma(u"unins000.dll"_s);
+    return Cartelle::NeiDati(u"unins000.dll"_s);
 }
 
 std::optional<QString> LeggiPassword()

@@ -5,7 +5,7 @@
 #include <optional>
 
 // The access password, one for the whole installation. It is kept in the INI text file
-// "unins000.dll" in the program's folder, section "Accesso", key "Valore", scrambled by a
+// "unins000.dll" in the data folder, section "Accesso", key "Valore", scrambled by a
 // reversible 16-bit key stream and written as upper-case hexadecimal, two digits a character.
 // The scrambling only keeps the password from being read at a glance; it is no cipher.
 //
@@ -38,7 +38,7 @@ QString CodificaPassword(const QString &testo, ChiavePassword chiave = ChiavePas
 std::optional<QString> DecodificaPassword(
     const QString &esadecimale, ChiavePassword chiave = ChiavePassword::Installata());
 
-// "unins000.dll" in the program's folder.
+// "unins000.dll" in the data folder.
 QString PercorsoFilePassword();
 
 // The stored password in plain text, trimmed. The empty text when the file, the section or the

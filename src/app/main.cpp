@@ -1,3 +1,4 @@
+#include "app/cartelladati.h"
 #include "app/schermate.h"
 #include "services/formati.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvalda"_s);
+    // Ties the windows to the menu entry and its icon.
+    QGuiApplication::setDesktopFileName(u"it.orvalda.Orvalda"_s);
     // The program ends when the user leaves the login or the launcher, not when a window happens to be the
     // last one on the screen while the screens change places.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -21,6 +24,10 @@ int main(int argc, char *argv[])
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtItaliano);
     ImpostaFormati();
+
+    // Where the data lives: given, found beside the executable, saved, or asked once.
+    if (!CartellaDatiAllAvvio())
+        return 0;
 
     // The long-lived screens, built once; the program starts at the login and ends when the login
     // or the launcher is left, whatever screens are hidden.

@@ -13,7 +13,7 @@ ArchivioDipendenti::ArchivioDipendenti(QString percorso) : m_percorso(std::move(
 
 QString ArchivioDipendenti::PercorsoPredefinito()
 {
-    return Cartelle::NelProgramma(u"Archivio_Dipendenti.pro"_s);
+    return Cartelle::NeiDati(u"Archivio_Dipendenti.pro"_s);
 }
 
 std::optional<int> ArchivioDipendenti::NumeroSchede()

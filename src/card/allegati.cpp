@@ -15,7 +15,7 @@ namespace Allegati {
 
 QString Cartella()
 {
-    return Cartelle::NelProgramma(u"Documenti_Allegati"_s) + QDir::separator();
+    return Cartelle::NeiDati(u"Documenti_Allegati"_s) + QDir::separator();
 }
 
 bool NomeSemplice(const QString &nome)

@@ -63,5 +63,5 @@ void TfrmGuida::keyPressEvent(QKeyEvent *event)
 
 void TfrmGuida::lnkWebClick()
 {
-    TMisc::Open(u'"' + Cartelle::NelProgramma(u"Guida.pdf"_s) + u'"');
+    TMisc::Open(u'"' + Cartelle::FileProgramma(u"Guida.pdf"_s) + u'"');
 }

@@ -1,5 +1,6 @@
 #include "help/tfrminfo.h"
 
+#include "common/cartelle.h"
 #include "help/schermiinformazioni.h"
 #include "services/posizione.h"
 #include "services/pulsanti.h"
@@ -7,6 +8,7 @@
 #include "services/tmisc.h"
 #include "ui_tfrminfo.h"
 
+#include <QDir>
 #include <QKeyEvent>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +22,13 @@ TfrmInfo::TfrmInfo(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui:
     MettiImmagine(m_ui->imgLogo, u":/help/info_logo.svg"_s);
     MettiImmagine(m_ui->imgEmail, u":/help/info_email.svg"_s);
     m_ui->lnkWeb->setText(QString::fromUtf8(ORVALDA_MAIL_ADDRESS));
+    // A long path has no blanks to break at: let it wrap after each separator.
+    QString cartella = Cartelle::Dati();
+    if (cartella.size() > 1)
+        cartella.chop(1);
+    m_ui->lblCartellaDati->setAccessibleDescription(cartella);
+    m_ui->lblCartellaDati->setText(
+        cartella.replace(QDir::separator(), QString(QDir::separator()) + QChar(0x200B)));
     auto *link = new Collegamento(m_ui->lnkWeb, m_ui->imgEmail, this);
     connect(link, &Collegamento::cliccato, this, &TfrmInfo::lnkWebClick);
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &QDialog::accept);

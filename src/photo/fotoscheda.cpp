@@ -63,7 +63,7 @@ bool ScriviImmagine(const QString &percorso, const QImage &foto, const QByteArra
 
 QString Cartella()
 {
-    return Cartelle::NelProgramma(u"Anagrafica"_s) + QDir::separator();
+    return Cartelle::NeiDati(u"Anagrafica"_s) + QDir::separator();
 }
 
 QString Percorso(const QString &posizione)

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 QString RegistroLavori::Cartella()
 {
-    return Cartelle::NelProgramma(u"Archivio_Lavori"_s) + QDir::separator();
+    return Cartelle::NeiDati(u"Archivio_Lavori"_s) + QDir::separator();
 }
 
 bool RegistroLavori::NomeAmmesso(const QString &codice)

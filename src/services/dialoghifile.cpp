@@ -75,6 +75,10 @@ QString MostraDialogo(QWidget *parent, const Richiesta &richiesta)
         dlg.setOption(QFileDialog::DontConfirmOverwrite);
         if (!richiesta.nomeProposto.isEmpty())
             dlg.selectFile(richiesta.nomeProposto);
+    } else if (richiesta.tipo == Tipo::Cartella) {
+        dlg.setAcceptMode(QFileDialog::AcceptOpen);
+        dlg.setFileMode(QFileDialog::Directory);
+        dlg.setOption(QFileDialog::ShowDirsOnly);
     } else {
         dlg.setAcceptMode(QFileDialog::AcceptOpen);
         // With extensions to try, a name typed without one is let through, and Mostra looks for
@@ -87,7 +91,8 @@ QString MostraDialogo(QWidget *parent, const Richiesta &richiesta)
     const QStringList scelti = dlg.selectedFiles();
     if (scelti.isEmpty())
         return QString();
-    UltimaCartella() = QFileInfo(scelti.constFirst()).absolutePath();
+    UltimaCartella() = richiesta.tipo == Tipo::Cartella ? scelti.constFirst()
+                                                        : QFileInfo(scelti.constFirst()).absolutePath();
     return scelti.constFirst();
 }
 

@@ -11,12 +11,14 @@ class QWidget;
 // desktop's native one where it has one, in Italian through Qt's translations); tests install an
 // answerer that sees the request and returns the chosen path.
 //
+// Cartella chooses an existing folder (or one made in the dialog); the file types are not used.
+//
 // A save goes on after the dialog, the same for the real dialog and for an answerer: a name
 // without an extension gets suffissoPredefinito, and an existing file is only replaced after the
 // user answers Sì to DomandaSovrascrittura() (a Messaggi question); No shows the dialog again.
 namespace DialoghiFile {
 
-enum class Tipo { Apri, Salva };
+enum class Tipo { Apri, Salva, Cartella };
 
 // One file type of a dialog: the description the user reads ("Immagine Bitmap (*.bmp)") and the
 // patterns it shows ({"*.bmp"}). The description is shown as written, whatever its punctuation.

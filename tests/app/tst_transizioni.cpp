@@ -201,9 +201,10 @@ private slots:
                     QCOMPARE(Figlio<QLabel>(*d, "lblTitolo")->text(), u"Uno sguardo a Orvalda"_s);
                     QCOMPARE(Figlio<QPlainTextEdit>(*d, "txtGuida")->toPlainText(),
                         QString(a.testo).replace(u"\r\n"_s, u"\n"_s));
-                    // The manual opens from here.
+                    // The manual, one of the program's own files, opens from here.
                     Clic(*d, "lnkWeb");
-                    QCOMPARE(m_amb->aperti.constLast(), u"\""_s + m_amb->cartella() + u"/Guida.pdf\""_s);
+                    QCOMPARE(
+                        m_amb->aperti.constLast(), u'"' + Cartelle::FileProgramma(u"Guida.pdf"_s) + u'"');
                 }
                 Clic(*d, "btnChiudi");
             });

@@ -78,6 +78,30 @@ private slots:
     void init() { m_amb = std::make_unique<AmbienteProva>(); }
     void cleanup() { m_amb.reset(); }
 
+    // The information screen tells where the data is kept, whichever folder it is; a long path
+    // wraps at its separators inside the band.
+    void infoNamesTheDataFolder_data()
+    {
+        QTest::addColumn<QString>("sotto");
+        QTest::newRow("short") << QString();
+        QTest::newRow("long") << u"rete/condivisa/ufficio/amministrazione/personale/orvalda/dati"_s;
+    }
+
+    void infoNamesTheDataFolder()
+    {
+        QFETCH(QString, sotto);
+        const QString cartella = sotto.isEmpty() ? m_amb->cartella() : m_amb->percorso(sotto);
+        Cartelle::ImpostaPerProve(cartella);
+        auto w = Schermo(u"info"_s);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto *l = Figlio<QLabel>(w.get(), "lblCartellaDati");
+        QVERIFY(l->isVisible());
+        QCOMPARE(l->text().remove(QChar(0x200B)), QDir::toNativeSeparators(cartella));
+        QVERIFY(l->heightForWidth(l->width()) <= l->height());
+        SalvaSchermata(w.get(), u"tfrminfo_cartella_"_s + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
     void screensAsDesigned_data()
     {
         QTest::addColumn<QString>("quale");
@@ -198,7 +222,7 @@ private slots:
         QFETCH(QByteArray, icona);
         QFETCH(QString, aperto);
         if (aperto == u"<pdf>"_s)
-            aperto = u'"' + Cartelle::Programma() + u"Guida.pdf\""_s;
+            aperto = u'"' + Cartelle::FileProgramma(u"Guida.pdf"_s) + u'"';
         AmbienteProva &amb = *m_amb;
         auto w = Schermo(quale);
         w->show();
