@@ -1,5 +1,6 @@
 #include "app/schermate.h"
 #include "services/formati.h"
+#include "services/messaggi.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -21,6 +22,7 @@ int main(int argc, char *argv[])
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtItaliano);
     ImpostaFormati();
+    Messaggi::AvvisaGiornaliEstranei();
 
     // The long-lived screens, built once; the program starts at the login and ends when the login
     // or the launcher is left, whatever screens are hidden.
