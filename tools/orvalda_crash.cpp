@@ -77,9 +77,10 @@ void Lavora(std::vector<Stato> stati, int fd, unsigned seme, int giro, FileNativ
         const QString testa = u"%1 %2 %3"_s.arg(s.file->Nome(), aggiunta ? u"A"_s : u"R"_s, tag);
         Annota(fd, u"I "_s + testa + u' ' + QString::number(n));
         if (una) {
-            // Journal head and check, the bytes it keeps, then the record itself.
+            // Journal head and check, the bytes it keeps and the bytes it writes, then the record
+            // itself.
             const qint64 dim = s.file->Dimensione();
-            const qint64 tutti = 36 + (aggiunta ? s.file->Lunghezza() % dim : dim) + dim;
+            const qint64 tutti = 44 + (aggiunta ? s.file->Lunghezza() % dim : dim) + dim + dim;
             FileNativo::ImpostaGuasto(guasto, std::int64_t(caso() % quint64(tutti)));
         }
         if (aggiunta) {

@@ -2,11 +2,11 @@
 
 #include "access/fileini.h"
 #include "common/cartelle.h"
+#include "common/sostituzione.h"
 #include "common/testo.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -142,17 +142,9 @@ bool ScriviPassword(const QString &percorsoFile, const QString &nuova)
     }
 
     const QByteArray valore = Trim(CodificaPassword(nuova)).toLatin1();
-    QSaveFile out(percorsoFile);
-    out.setDirectWriteFallback(false);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray nuovo = FileIni::Imposta(testo, Sezione, Chiave, valore);
-    // commit() alone does not notice a short write on a full disk, so flush and check first.
-    if (out.write(nuovo) != nuovo.size() || !out.flush()) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    // Replaced whole and durably: a power cut never brings the old password back once saved.
+    Sostituzione out(percorsoFile);
+    return out.Apri() && out.Scrivi(FileIni::Imposta(testo, Sezione, Chiave, valore)) && out.Conferma();
 }
 
 QString PasswordPrimoAccesso()

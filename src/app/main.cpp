@@ -1,6 +1,7 @@
 #include "app/cartelladati.h"
 #include "app/schermate.h"
 #include "services/formati.h"
+#include "services/messaggi.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtItaliano);
     ImpostaFormati();
+    Messaggi::AvvisaGiornaliEstranei();
 
     // Where the data lives: given, found beside the executable, saved, or asked once.
     if (!CartellaDatiAllAvvio())

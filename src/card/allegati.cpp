@@ -2,12 +2,12 @@
 
 #include "common/cartelle.h"
 #include "common/cp1252.h"
+#include "common/sostituzione.h"
 #include "common/testo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -100,7 +100,7 @@ QString NomeLibero(const QString &nome)
 bool Copia(const QString &origine, const QString &nome)
 {
     const QString destinazione = Percorso(nome);
-    if (destinazione.isEmpty() || !QDir().mkpath(Cartella()))
+    if (destinazione.isEmpty() || !Sostituzione::CreaCartella(Cartella()))
         return false;
     // Choosing a file that is already the attachment itself leaves it as it is.
     const QFileInfo da(origine);
@@ -111,8 +111,9 @@ bool Copia(const QString &origine, const QString &nome)
     QFile sorgente(origine);
     if (!sorgente.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile copia(destinazione);
-    if (!copia.open(QIODevice::WriteOnly))
+    // Replaced whole and durably.
+    Sostituzione copia(destinazione);
+    if (!copia.Apri())
         return false;
     // In pieces: an attachment may be a large scan.
     QByteArray blocco;
@@ -121,16 +122,12 @@ bool Copia(const QString &origine, const QString &nome)
         blocco = sorgente.read(kBlocco);
         if (blocco.isEmpty())
             break;
-        if (copia.write(blocco) != blocco.size()) {
-            copia.cancelWriting();
+        if (!copia.Scrivi(blocco))
             return false;
-        }
     }
-    if (sorgente.error() != QFileDevice::NoError || !sorgente.atEnd()) {
-        copia.cancelWriting();
+    if (sorgente.error() != QFileDevice::NoError || !sorgente.atEnd())
         return false;
-    }
-    return copia.commit();
+    return copia.Conferma();
 }
 
 } // namespace Allegati

@@ -13,6 +13,7 @@
 #include <windows.h>
 #else
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -26,6 +27,20 @@ namespace {
 
 std::atomic<int> g_guasto {0};
 std::atomic<std::int64_t> g_byteConcessi {0};
+std::atomic<std::uint64_t> g_ultimoId {0};
+// Set once by a tool before its work starts.
+std::function<void(const Operazione &)> g_osservatore;
+
+void Annota(Operazione::Tipo tipo, std::uint64_t file, const std::filesystem::path &percorso,
+    std::int64_t offset = 0, const void *dati = nullptr, std::size_t n = 0)
+{
+    if (!g_osservatore)
+        return;
+    Operazione op {tipo, file, percorso, {}, offset, {}, false};
+    if (dati)
+        op.dati.assign(static_cast<const char *>(dati), n);
+    g_osservatore(op);
+}
 
 // How many of `n` bytes the fault injection lets through; n when it is off.
 std::size_t Concessi(std::size_t n)
@@ -80,6 +95,26 @@ OVERLAPPED AllaPosizione(std::int64_t offset)
 
 } // namespace
 
+void ImpostaOsservatore(std::function<void(const Operazione &)> osservatore)
+{
+    g_osservatore = std::move(osservatore);
+}
+
+bool File::Apri(const std::filesystem::path &percorso, bool scrittura, bool crea)
+{
+    return ApriCome(percorso, scrittura, scrittura && crea ? 1 : 0, true);
+}
+
+bool File::CreaNuovo(const std::filesystem::path &percorso)
+{
+    return ApriCome(percorso, true, 2, false);
+}
+
+bool File::ApriSenzaLink(const std::filesystem::path &percorso, bool scrittura)
+{
+    return ApriCome(percorso, scrittura, 0, false);
+}
+
 void ImpostaGuasto(Guasto tipo, std::int64_t byte)
 {
     g_byteConcessi.store(byte);
@@ -98,25 +133,37 @@ void File::RegistraErrore(const char *passo)
     m_errore = std::string(passo) + ": " + TestoErrore(GetLastError());
 }
 
-bool File::Apri(const std::filesystem::path &percorso, bool scrittura, bool crea)
+// creazione: 0 opens an existing file, 1 creates it when missing, 2 only creates a new one.
+bool File::ApriCome(const std::filesystem::path &percorso, bool scrittura, int creazione, bool link)
 {
     Chiudi();
     m_nonTrovato = false;
+    m_negato = false;
+    const DWORD disposizione = creazione == 2 ? CREATE_NEW : creazione == 1 ? OPEN_ALWAYS : OPEN_EXISTING;
     HANDLE h = CreateFileW(percorso.c_str(), GENERIC_READ | (scrittura ? GENERIC_WRITE : 0),
-        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-        scrittura && crea ? OPEN_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposizione,
+        FILE_ATTRIBUTE_NORMAL | (link ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+    const DWORD codice = GetLastError();
     if (h == INVALID_HANDLE_VALUE) {
-        const DWORD codice = GetLastError();
         m_nonTrovato = codice == ERROR_FILE_NOT_FOUND;
+        m_negato
+            = codice == ERROR_ACCESS_DENIED || codice == ERROR_WRITE_PROTECT || codice == ERROR_FILE_EXISTS;
         m_errore = "apertura: " + TestoErrore(codice);
         return false;
     }
-    if (GetFileType(h) != FILE_TYPE_DISK) {
+    const bool creato = creazione == 2 || (creazione == 1 && codice != ERROR_ALREADY_EXISTS);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileType(h) != FILE_TYPE_DISK || !GetFileInformationByHandle(h, &info)
+        || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
         CloseHandle(h);
         m_errore = "apertura: non è un file";
         return false;
     }
     m_handle = h;
+    m_id = ++g_ultimoId;
+    Operazione op {Operazione::Tipo::Apertura, m_id, percorso, {}, 0, {}, creato};
+    if (g_osservatore)
+        g_osservatore(op);
     return true;
 }
 
@@ -200,6 +247,7 @@ bool File::Leggi(std::int64_t offset, void *dati, std::size_t n)
 bool File::Scrivi(std::int64_t offset, const void *dati, std::size_t n)
 {
     const std::size_t ammessi = Concessi(n);
+    const std::int64_t inizio = offset;
     const auto *p = static_cast<const char *>(dati);
     std::size_t resto = ammessi;
     while (resto > 0) {
@@ -214,6 +262,7 @@ bool File::Scrivi(std::int64_t offset, const void *dati, std::size_t n)
         offset += scritti;
         resto -= scritti;
     }
+    Annota(Operazione::Tipo::Scrittura, m_id, {}, inizio, dati, ammessi);
     if (ammessi < n) {
         m_errore = GuastoInScrittura();
         return false;
@@ -229,6 +278,7 @@ bool File::Tronca(std::int64_t lunghezza)
         RegistraErrore("accorciamento");
         return false;
     }
+    Annota(Operazione::Tipo::Troncamento, m_id, {}, lunghezza);
     return true;
 }
 
@@ -238,13 +288,26 @@ bool File::Sincronizza()
         RegistraErrore("salvataggio su disco");
         return false;
     }
+    Annota(Operazione::Tipo::Sincronizzazione, m_id, {});
     return true;
 }
 
-bool SincronizzaCartella(const std::filesystem::path &)
+bool SincronizzaCartella(const std::filesystem::path &cartella)
 {
     // Windows offers no flush of a folder's entries to an ordinary process; its file systems
     // journal them.
+    Annota(Operazione::Tipo::SincronizzazioneCartella, 0, cartella);
+    return true;
+}
+
+bool Rinomina(const std::filesystem::path &da, const std::filesystem::path &a, bool sostituisci)
+{
+    if (!MoveFileExW(
+            da.c_str(), a.c_str(), MOVEFILE_WRITE_THROUGH | (sostituisci ? MOVEFILE_REPLACE_EXISTING : 0)))
+        return false;
+    Operazione op {Operazione::Tipo::Rinomina, 0, da, a, 0, {}, false};
+    if (g_osservatore)
+        g_osservatore(op);
     return true;
 }
 
@@ -255,17 +318,30 @@ void File::RegistraErrore(const char *passo)
     m_errore = std::string(passo) + ": " + std::strerror(errno);
 }
 
-bool File::Apri(const std::filesystem::path &percorso, bool scrittura, bool crea)
+// creazione: 0 opens an existing file, 1 creates it when missing, 2 only creates a new one.
+bool File::ApriCome(const std::filesystem::path &percorso, bool scrittura, int creazione, bool link)
 {
     Chiudi();
     m_nonTrovato = false;
-    const int modo = (scrittura ? O_RDWR : O_RDONLY) | O_CLOEXEC | (scrittura && crea ? O_CREAT : 0);
-    int fd;
-    do
-        fd = ::open(percorso.c_str(), modo, 0666);
-    while (fd < 0 && errno == EINTR);
+    m_negato = false;
+    // Non-blocking, so that a pipe or a device under the name cannot hold the opening; the file
+    // type is checked before anything is read.
+    const int base = (scrittura ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | (link ? 0 : O_NOFOLLOW);
+    bool creato = false;
+    int fd = -1;
+    for (int giro = 0; giro < 3 && fd < 0; ++giro) {
+        // A file made here is told apart from one that was there, for the observer.
+        const bool nuovo = creazione == 2 || (creazione == 1 && giro % 2 == 1);
+        do
+            fd = ::open(percorso.c_str(), base | (nuovo ? O_CREAT | O_EXCL : 0), 0666);
+        while (fd < 0 && errno == EINTR);
+        creato = fd >= 0 && nuovo;
+        if (fd < 0 && (creazione != 1 || (errno != ENOENT && errno != EEXIST)))
+            break;
+    }
     if (fd < 0) {
         m_nonTrovato = errno == ENOENT;
+        m_negato = errno == EACCES || errno == EPERM || errno == EROFS || errno == EEXIST;
         RegistraErrore("apertura");
         return false;
     }
@@ -275,7 +351,17 @@ bool File::Apri(const std::filesystem::path &percorso, bool scrittura, bool crea
         ::close(fd);
         return false;
     }
+    const int stato = ::fcntl(fd, F_GETFL);
+    if (stato == -1 || ::fcntl(fd, F_SETFL, stato & ~O_NONBLOCK) == -1) {
+        RegistraErrore("apertura");
+        ::close(fd);
+        return false;
+    }
     m_fd = fd;
+    m_id = ++g_ultimoId;
+    Operazione op {Operazione::Tipo::Apertura, m_id, percorso, {}, 0, {}, creato};
+    if (g_osservatore)
+        g_osservatore(op);
     return true;
 }
 
@@ -376,6 +462,7 @@ bool File::Leggi(std::int64_t offset, void *dati, std::size_t n)
 bool File::Scrivi(std::int64_t offset, const void *dati, std::size_t n)
 {
     const std::size_t ammessi = Concessi(n);
+    const std::int64_t inizio = offset;
     const auto *p = static_cast<const char *>(dati);
     std::size_t resto = ammessi;
     while (resto > 0) {
@@ -390,6 +477,7 @@ bool File::Scrivi(std::int64_t offset, const void *dati, std::size_t n)
         offset += scritti;
         resto -= std::size_t(scritti);
     }
+    Annota(Operazione::Tipo::Scrittura, m_id, {}, inizio, dati, ammessi);
     if (ammessi < n) {
         m_errore = GuastoInScrittura();
         return false;
@@ -407,6 +495,7 @@ bool File::Tronca(std::int64_t lunghezza)
         RegistraErrore("accorciamento");
         return false;
     }
+    Annota(Operazione::Tipo::Troncamento, m_id, {}, lunghezza);
     return true;
 }
 
@@ -416,6 +505,7 @@ bool File::Sincronizza()
         RegistraErrore("salvataggio su disco");
         return false;
     }
+    Annota(Operazione::Tipo::Sincronizzazione, m_id, {});
     return true;
 }
 
@@ -427,7 +517,27 @@ bool SincronizzaCartella(const std::filesystem::path &cartella)
     // Some network file systems cannot sync a folder; their server keeps its entries.
     const bool fatto = ::fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
     ::close(fd);
+    if (fatto)
+        Annota(Operazione::Tipo::SincronizzazioneCartella, 0, cartella);
     return fatto;
+}
+
+bool Rinomina(const std::filesystem::path &da, const std::filesystem::path &a, bool sostituisci)
+{
+    int esito = sostituisci ? ::rename(da.c_str(), a.c_str())
+                            : ::renameat2(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), RENAME_NOREPLACE);
+    if (esito != 0 && !sostituisci && (errno == EINVAL || errno == ENOSYS)) {
+        // A file system without the no-replace rename: a new link then the old name's removal.
+        esito = ::link(da.c_str(), a.c_str());
+        if (esito == 0)
+            ::unlink(da.c_str());
+    }
+    if (esito != 0)
+        return false;
+    Operazione op {Operazione::Tipo::Rinomina, 0, da, a, 0, {}, false};
+    if (g_osservatore)
+        g_osservatore(op);
+    return true;
 }
 
 #endif
@@ -435,14 +545,30 @@ bool SincronizzaCartella(const std::filesystem::path &cartella)
 bool Esiste(const std::filesystem::path &percorso)
 {
     std::error_code e;
-    return std::filesystem::exists(percorso, e);
+    return std::filesystem::exists(std::filesystem::symlink_status(percorso, e));
 }
 
 bool Rimuovi(const std::filesystem::path &percorso)
 {
     std::error_code e;
-    std::filesystem::remove(percorso, e);
+    const bool rimosso = std::filesystem::remove(percorso, e);
+    if (rimosso)
+        Annota(Operazione::Tipo::Rimozione, 0, percorso);
     return !e;
+}
+
+bool CreaCartelle(const std::filesystem::path &cartella)
+{
+    std::error_code e;
+    if (cartella.empty() || std::filesystem::is_directory(cartella, e))
+        return true;
+    const std::filesystem::path sopra = cartella.parent_path();
+    if (sopra != cartella && !CreaCartelle(sopra))
+        return false;
+    if (!std::filesystem::create_directory(cartella, e))
+        return !e && std::filesystem::is_directory(cartella, e);
+    Annota(Operazione::Tipo::NuovaCartella, 0, cartella);
+    return SincronizzaCartella(sopra.empty() ? std::filesystem::path(".") : sopra);
 }
 
 } // namespace FileNativo

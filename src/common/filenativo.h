@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace FileNativo {
@@ -34,8 +35,14 @@ public:
 
     // Opens a regular file, for reading only or for reading and writing. With `crea` a missing
     // file is created empty (only together with `scrittura`). False when it cannot be opened or
-    // is not a regular file; NonTrovato() then tells whether it was missing.
+    // is not a regular file; NonTrovato() then tells whether it was missing. Never waits: a pipe,
+    // a socket or a device under the name is refused at once.
     bool Apri(const std::filesystem::path &percorso, bool scrittura, bool crea);
+    // Creates a new regular file for writing. Fails when anything already has the name, a
+    // symbolic link included (it is never followed).
+    bool CreaNuovo(const std::filesystem::path &percorso);
+    // Opens an existing regular file, refusing a symbolic link in its place.
+    bool ApriSenzaLink(const std::filesystem::path &percorso, bool scrittura);
     bool Aperto() const;
     void Chiudi();
 
@@ -53,10 +60,14 @@ public:
     bool Sincronizza();
 
     bool NonTrovato() const { return m_nonTrovato; }
+    // The last opening was refused by the permissions of the file or its folder, by a read-only
+    // medium, or (CreaNuovo) because the name was taken.
+    bool Negato() const { return m_negato; }
     // The reason of the last failure, in the system's words.
     const std::string &Errore() const { return m_errore; }
 
 private:
+    bool ApriCome(const std::filesystem::path &percorso, bool scrittura, int creazione, bool link);
     void RegistraErrore(const char *passo);
 
 #if defined(_WIN32)
@@ -66,14 +77,51 @@ private:
     int m_fd = -1;
 #endif
     bool m_nonTrovato = false;
+    bool m_negato = false;
+    std::uint64_t m_id = 0;
     std::string m_errore;
 };
 
+// True when anything has the name, a dangling symbolic link included.
 bool Esiste(const std::filesystem::path &percorso);
+// Removes the name (a link itself, never what it points to). True when nothing has it afterwards.
 bool Rimuovi(const std::filesystem::path &percorso);
-// Puts a folder's entries on disk (a file just created or removed in it). Where the system has no
-// such call it does nothing and succeeds.
+// Gives a file another name in the same folder. Without `sostituisci` an existing name is never
+// replaced and the call fails.
+bool Rinomina(const std::filesystem::path &da, const std::filesystem::path &a, bool sostituisci);
+// Makes a folder and any missing folder above it; each folder made is put on disk in its parent
+// before the next, so a file saved in it cannot vanish with it. True when the folder exists.
+bool CreaCartelle(const std::filesystem::path &cartella);
+// Puts a folder's entries on disk (a file just created, renamed or removed in it). Where the
+// system has no such call it does nothing and succeeds.
 bool SincronizzaCartella(const std::filesystem::path &cartella);
+
+// What reaches the disk, for the power-cut tool: every change of a file's bytes or length, every
+// sync, and every entry made, renamed or removed, in the order they happen. A File is known by a
+// number given at its opening.
+struct Operazione
+{
+    enum class Tipo {
+        Apertura, // `file` opened `percorso`; `crea` when the name was made by it
+        Scrittura, // `dati` at `offset`
+        Troncamento, // length set to `offset`
+        Sincronizzazione,
+        Rinomina, // `percorso` to `destinazione`
+        Rimozione,
+        NuovaCartella,
+        SincronizzazioneCartella
+    };
+    Tipo tipo;
+    std::uint64_t file = 0;
+    std::filesystem::path percorso;
+    std::filesystem::path destinazione;
+    std::int64_t offset = 0;
+    std::string dati;
+    bool crea = false;
+};
+// One observer for the whole process (an empty function turns it off). It is called on the
+// thread that does the operation, after the operation succeeded.
+void ImpostaOsservatore(std::function<void(const Operazione &)> osservatore);
 
 // Fault injection for the crash tools: the writes of this process stop after `byte` more bytes.
 // Errore makes that one write fail as on a full disk, then turns itself off; Arresto ends the

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
+#include <QSet>
 #include <atomic>
 #include <cstring>
 
@@ -13,10 +15,16 @@ namespace {
 std::atomic<long long> g_attesaMs {5000};
 std::atomic<bool> g_ultimoOccupato {false};
 
-constexpr char kFirma[8] = {'O', 'R', 'V', 'G', 'I', 'O', '0', '1'};
-constexpr qsizetype kTestata = 8 + 3 * 8;
-// A journal holds at most one record; anything larger is damaged.
-constexpr qint64 kMassimoVecchi = 1 << 20;
+constexpr char kFirma[8] = {'O', 'R', 'V', 'G', 'I', 'O', '0', '2'};
+constexpr qsizetype kTestata = 8 + 4 * 8;
+// A journal holds at most one record twice; anything larger is damaged.
+constexpr qint64 kMassimoRecord = 1 << 20;
+
+std::atomic<bool> g_ultimoCartella {false};
+
+QMutex g_avvisoMutex;
+FileRecord::AvvisoGiornale g_avviso;
+QSet<QString> g_avvisati;
 
 } // namespace
 
@@ -60,11 +68,14 @@ qint64 Prendi64(const char *p)
     return qint64(v);
 }
 
+// What a save puts beside the file before touching it: where it writes, the file's length then,
+// the bytes it covers (none past the end) and the bytes it writes.
 struct Giornale
 {
     qint64 offset = 0;
     qint64 lunghezza = 0;
     QByteArray vecchi;
+    QByteArray nuovi;
 };
 
 QByteArray Componi(const Giornale &g)
@@ -73,7 +84,9 @@ QByteArray Componi(const Giornale &g)
     Metti64(b, g.offset);
     Metti64(b, g.lunghezza);
     Metti64(b, g.vecchi.size());
+    Metti64(b, g.nuovi.size());
     b += g.vecchi;
+    b += g.nuovi;
     const quint32 h = Fnv1a(b.constData(), b.size());
     for (int i = 0; i < 4; ++i)
         b.append(char(h >> (8 * i) & 0xFF));
@@ -81,29 +94,95 @@ QByteArray Componi(const Giornale &g)
 }
 
 // Empty when the bytes are not a whole journal: it was cut short while it was written, before
-// the record itself was touched, so there is nothing to undo. A journal that does not fit the
-// file (not one record at a record's start, or a length the file never had since: a save only
-// makes it longer) is damaged and played back nowhere.
-std::optional<Giornale> Interpreta(const QByteArray &b, int dimensione, qint64 lunghezzaFile)
+// the record itself was touched, so there is nothing to undo.
+std::optional<Giornale> Interpreta(const QByteArray &b)
 {
     if (b.size() < kTestata + 4 || std::memcmp(b.constData(), kFirma, 8) != 0)
         return std::nullopt;
     Giornale g;
     g.offset = Prendi64(b.constData() + 8);
     g.lunghezza = Prendi64(b.constData() + 16);
-    const qint64 n = Prendi64(b.constData() + 24);
-    if (g.offset < 0 || g.lunghezza < 0 || n < 0 || n > kMassimoVecchi || b.size() != kTestata + n + 4)
+    const qint64 nv = Prendi64(b.constData() + 24);
+    const qint64 nn = Prendi64(b.constData() + 32);
+    if (nv < 0 || nn < 0 || nv > kMassimoRecord || nn > kMassimoRecord || b.size() != kTestata + nv + nn + 4)
         return std::nullopt;
     quint32 h = 0;
     for (int i = 3; i >= 0; --i)
-        h = h << 8 | quint8(b.at(kTestata + n + i));
-    if (h != Fnv1a(b.constData(), kTestata + n))
+        h = h << 8 | quint8(b.at(kTestata + nv + nn + i));
+    if (h != Fnv1a(b.constData(), kTestata + nv + nn))
         return std::nullopt;
-    g.vecchi = b.mid(kTestata, n);
-    if (g.offset % dimensione != 0 || n > dimensione || g.offset + n > g.lunghezza
-        || g.lunghezza > lunghezzaFile)
-        return std::nullopt;
+    g.vecchi = b.mid(kTestata, nv);
+    g.nuovi = b.mid(kTestata + nv, nn);
     return g;
+}
+
+// Whether the file is in a state the save of this journal could have left, so that playing it
+// back gives the file as it was: its length is the recorded one (a rewrite) or at most one record
+// longer (an append), and every byte the save covers holds its old or its new value (or nothing
+// yet past the old end). A journal of another file, or a stale one, fails here.
+bool Corrisponde(const Giornale &g, int dimensione, FileNativo::File &file)
+{
+    const std::int64_t lunghezzaFile = file.Dimensione();
+    // Every figure against the file before any sum.
+    if (lunghezzaFile < 0 || g.lunghezza < 0 || g.lunghezza > lunghezzaFile || g.offset < 0
+        || g.offset > g.lunghezza || g.offset % dimensione != 0 || g.nuovi.size() != dimensione
+        || g.vecchi.size() != std::min<qint64>(g.lunghezza - g.offset, dimensione))
+        return false;
+    const qint64 fine = g.offset + dimensione;
+    if (lunghezzaFile > std::max(g.lunghezza, fine))
+        return false;
+    const qint64 presenti = std::min<qint64>(lunghezzaFile, fine) - g.offset;
+    QByteArray ora(qsizetype(presenti), Qt::Uninitialized);
+    if (!file.Leggi(g.offset, ora.data(), std::size_t(ora.size())))
+        return false;
+    for (qsizetype i = 0; i < ora.size(); ++i) {
+        const char c = ora.at(i);
+        if (c != g.nuovi.at(i) && c != (i < g.vecchi.size() ? g.vecchi.at(i) : '\0'))
+            return false;
+    }
+    return true;
+}
+
+// The journal's bytes, or empty with `errore` set when it cannot be read: a link, a pipe or
+// anything else that is not a regular file in its place is refused without waiting on it.
+std::optional<QByteArray> LeggiGiornale(const std::filesystem::path &percorso, std::string &errore)
+{
+    FileNativo::File g;
+    if (!g.ApriSenzaLink(percorso, false)) {
+        errore = g.Errore();
+        return std::nullopt;
+    }
+    const std::int64_t n = g.Dimensione();
+    QByteArray b(
+        qsizetype(std::clamp<std::int64_t>(n, 0, kTestata + 2 * kMassimoRecord + 4)), Qt::Uninitialized);
+    if (n < 0 || !g.Leggi(0, b.data(), std::size_t(b.size()))) {
+        errore = g.Errore();
+        return std::nullopt;
+    }
+    return b;
+}
+
+// Puts a journal that does not belong to the file aside, under a name no journal has, and tells
+// the handler.
+void MettiDaParte(const QString &percorso, const QString &percorsoGiornale)
+{
+    QString messo;
+    for (int i = 1; i <= 100 && messo.isEmpty(); ++i) {
+        const QString nome = percorsoGiornale + u".scartato"_s + (i > 1 ? QString::number(i) : QString());
+        if (FileNativo::Rinomina(
+                FileRecord::PercorsoNativo(percorsoGiornale), FileRecord::PercorsoNativo(nome), false))
+            messo = nome;
+        else if (!FileNativo::Esiste(FileRecord::PercorsoNativo(nome)))
+            break;
+    }
+    if (!messo.isEmpty())
+        FileNativo::SincronizzaCartella(CartellaDi(percorso));
+    QMutexLocker lock(&g_avvisoMutex);
+    if (messo.isEmpty() && g_avvisati.contains(percorso))
+        return;
+    g_avvisati.insert(percorso);
+    if (g_avviso)
+        g_avviso(percorso, messo);
 }
 
 // Takes the lock on an open file. True when it is held, or when the file system has no locks to
@@ -150,6 +229,18 @@ bool FileRecord::UltimoErroreOccupato()
     return g_ultimoOccupato.load();
 }
 
+bool FileRecord::UltimoErroreCartella()
+{
+    return g_ultimoCartella.load();
+}
+
+void FileRecord::ImpostaAvvisoGiornale(AvvisoGiornale avviso)
+{
+    QMutexLocker lock(&g_avvisoMutex);
+    g_avviso = std::move(avviso);
+    g_avvisati.clear();
+}
+
 void FileRecord::Fallito(const std::string &motivo)
 {
     m_errore = QString::fromLocal8Bit(motivo.data(), qsizetype(motivo.size()));
@@ -159,7 +250,11 @@ bool FileRecord::Apri(Uso uso)
 {
     Chiudi();
     m_occupato = false;
+    m_negato = false;
+    m_giornaleRimasto.clear();
+    m_sovrapposto.reset();
     m_scrittura = uso == Uso::Scrittura;
+    g_ultimoCartella.store(false);
     const bool aperto = m_scrittura ? ApriScrittura() : ApriLettura();
     if (!aperto)
         m_file.Chiudi();
@@ -170,11 +265,13 @@ bool FileRecord::Apri(Uso uso)
 void FileRecord::Chiudi()
 {
     m_file.Chiudi();
+    m_sovrapposto.reset();
 }
 
 bool FileRecord::ApriScrittura()
 {
     if (!m_file.Apri(FileRecord::PercorsoNativo(m_percorso), true, true)) {
+        m_negato = m_file.Negato();
         Fallito(m_file.Errore());
         return false;
     }
@@ -182,12 +279,15 @@ bool FileRecord::ApriScrittura()
         Fallito(m_file.Errore());
         return false;
     }
-    return Ripristina();
+    return Ripristina(false);
 }
 
 bool FileRecord::ApriLettura()
 {
     const std::filesystem::path percorso = FileRecord::PercorsoNativo(m_percorso);
+    const std::filesystem::path giornale = FileRecord::PercorsoNativo(PercorsoGiornale(m_percorso));
+    // A journal a writer dealt with but had to leave in place (the folder cannot be written).
+    QByteArray lasciato;
     // Three tries at most: once more after creating a missing file, once more after playing back a
     // journal.
     for (int giro = 0; giro < 3; ++giro) {
@@ -209,47 +309,73 @@ bool FileRecord::ApriLettura()
         }
         // Writers remove their journal before they let go of the lock, so a journal seen under a
         // shared lock is the leftover of a stopped save: play it back before reading.
-        if (!FileNativo::Esiste(FileRecord::PercorsoNativo(PercorsoGiornale(m_percorso))))
+        if (!FileNativo::Esiste(giornale))
             return true;
+        if (!lasciato.isEmpty()) {
+            std::string errore;
+            if (LeggiGiornale(giornale, errore) == lasciato)
+                return true;
+        }
         m_file.Chiudi();
         FileRecord scrittore(m_percorso, m_dimensione);
-        if (!scrittore.Apri(Uso::Scrittura)) {
+        if (scrittore.Apri(Uso::Scrittura)) {
+            lasciato = scrittore.m_giornaleRimasto;
+            continue;
+        }
+        if (!scrittore.m_negato) {
             m_occupato = scrittore.Occupato();
             m_errore = scrittore.Errore();
             return false;
         }
+        // The file cannot be written: read it as the journal says it was.
+        if (!m_file.Apri(percorso, false, false)) {
+            Fallito(m_file.Errore());
+            return false;
+        }
+        if (!BloccaFile(m_file, false, Attesa(), m_occupato)) {
+            Fallito(m_file.Errore());
+            return false;
+        }
+        return Ripristina(true);
     }
     m_errore = u"impossibile aprire %1"_s.arg(m_percorso);
     return false;
 }
 
-bool FileRecord::Ripristina()
+bool FileRecord::Ripristina(bool sovrapponi)
 {
+    m_giornaleRimasto.clear();
+    m_sovrapposto.reset();
     const QString percorsoGiornale = PercorsoGiornale(m_percorso);
     const std::filesystem::path giornale = FileRecord::PercorsoNativo(percorsoGiornale);
     if (!FileNativo::Esiste(giornale))
         return true;
-    {
-        FileNativo::File g;
-        if (!g.Apri(giornale, false, false)) {
-            Fallito(g.Errore());
-            return false;
-        }
-        const std::int64_t n = g.Dimensione();
-        QByteArray b(
-            qsizetype(std::clamp<std::int64_t>(n, 0, kTestata + kMassimoVecchi + 4)), Qt::Uninitialized);
-        if (n < 0 || !g.Leggi(0, b.data(), std::size_t(b.size()))) {
-            Fallito(g.Errore());
-            return false;
-        }
-        if (const std::optional<Giornale> vecchio = Interpreta(b, m_dimensione, m_file.Dimensione())) {
-            if (!Annulla(vecchio->offset, vecchio->vecchi, vecchio->lunghezza))
-                return false;
-        }
-    }
-    if (!FileNativo::Rimuovi(giornale)) {
-        m_errore = u"impossibile rimuovere %1"_s.arg(percorsoGiornale);
+    std::string errore;
+    const std::optional<QByteArray> b = LeggiGiornale(giornale, errore);
+    if (!b) {
+        Fallito(errore);
         return false;
+    }
+    if (const std::optional<Giornale> g = Interpreta(*b)) {
+        if (!Corrisponde(*g, m_dimensione, m_file)) {
+            MettiDaParte(m_percorso, percorsoGiornale);
+            if (FileNativo::Esiste(giornale))
+                m_giornaleRimasto = *b;
+            return true;
+        }
+        if (sovrapponi) {
+            m_sovrapposto = Sovrapposizione {g->lunghezza, g->offset, g->vecchi};
+            m_giornaleRimasto = *b;
+            return true;
+        }
+        if (!Annulla(g->offset, g->vecchi, g->lunghezza))
+            return false;
+    }
+    if (sovrapponi || !FileNativo::Rimuovi(giornale)) {
+        // The folder cannot be written: the file is as the journal says it was (or the journal
+        // is one cut short, with nothing to undo), and the journal stays, agreeing with it.
+        m_giornaleRimasto = *b;
+        return true;
     }
     FileNativo::SincronizzaCartella(CartellaDi(m_percorso));
     return true;
@@ -265,9 +391,16 @@ bool FileRecord::Annulla(qint64 offset, const QByteArray &vecchi, qint64 lunghez
     return true;
 }
 
+std::int64_t FileRecord::Lunghezza()
+{
+    if (m_sovrapposto)
+        return m_sovrapposto->lunghezza;
+    return m_file.Dimensione();
+}
+
 std::optional<int> FileRecord::NumeroRecord()
 {
-    const std::int64_t n = m_file.Dimensione();
+    const std::int64_t n = Lunghezza();
     if (n < 0) {
         Fallito(m_file.Errore());
         return std::nullopt;
@@ -284,10 +417,19 @@ bool FileRecord::LeggiRecord(int primo, int numero, char *dati)
         m_errore = u"il record %1 non è nel file"_s.arg(qint64(primo) + numero - 1);
         return false;
     }
-    if (!m_file.Leggi(
-            qint64(primo - 1) * m_dimensione, dati, std::size_t(numero) * std::size_t(m_dimensione))) {
+    const qint64 inizio = qint64(primo - 1) * m_dimensione;
+    const qint64 quanti = qint64(numero) * m_dimensione;
+    if (!m_file.Leggi(inizio, dati, std::size_t(quanti))) {
         Fallito(m_file.Errore());
         return false;
+    }
+    if (m_sovrapposto) {
+        // The bytes a stopped save may have torn, as they were before it.
+        const qint64 da = std::max(inizio, m_sovrapposto->offset);
+        const qint64 a = std::min(inizio + quanti, m_sovrapposto->offset + m_sovrapposto->vecchi.size());
+        if (da < a)
+            std::memcpy(dati + (da - inizio),
+                m_sovrapposto->vecchi.constData() + (da - m_sovrapposto->offset), std::size_t(a - da));
     }
     return true;
 }
@@ -344,6 +486,7 @@ bool FileRecord::ScriviProtetto(qint64 offset, const QByteArray &dati)
     g.offset = offset;
     g.lunghezza = lunghezza;
     g.vecchi.resize(qsizetype(std::clamp<qint64>(lunghezza - offset, 0, dati.size())));
+    g.nuovi = dati;
     if (!m_file.Leggi(offset, g.vecchi.data(), std::size_t(g.vecchi.size()))) {
         Fallito(m_file.Errore());
         return false;
@@ -353,10 +496,20 @@ bool FileRecord::ScriviProtetto(qint64 offset, const QByteArray &dati)
     const std::filesystem::path giornale = FileRecord::PercorsoNativo(percorsoGiornale);
     const std::filesystem::path cartella = CartellaDi(m_percorso);
     {
-        const QByteArray b = Componi(g);
+        // A new file of our own: never one left in place, nor what a link in its place points to.
         FileNativo::File f;
-        if (!f.Apri(giornale, true, true) || !f.Tronca(0)
-            || !f.Scrivi(0, b.constData(), std::size_t(b.size())) || !f.Sincronizza()
+        if (!f.CreaNuovo(giornale)) {
+            if (f.Negato()) {
+                g_ultimoCartella.store(true);
+                m_errore = u"impossibile creare %1: la cartella deve essere scrivibile (%2)"_s.arg(
+                    percorsoGiornale, QString::fromLocal8Bit(f.Errore()));
+            } else {
+                Fallito(f.Errore());
+            }
+            return false;
+        }
+        const QByteArray b = Componi(g);
+        if (!f.Scrivi(0, b.constData(), std::size_t(b.size())) || !f.Sincronizza()
             || !FileNativo::SincronizzaCartella(cartella)) {
             // The file itself is untouched; a journal cut short is no journal.
             Fallito(f.Errore());
@@ -381,12 +534,17 @@ bool FileRecord::ScriviProtetto(qint64 offset, const QByteArray &dati)
     if (!FileNativo::Rimuovi(giornale)) {
         // A journal left behind would undo this record later: empty it, or undo it now.
         FileNativo::File f;
-        if (!f.Apri(giornale, true, false) || !f.Tronca(0) || !f.Sincronizza()) {
+        if (!f.ApriSenzaLink(giornale, true) || !f.Tronca(0) || !f.Sincronizza()) {
             Annulla(offset, g.vecchi, lunghezza);
             m_errore = u"impossibile rimuovere %1"_s.arg(percorsoGiornale);
             return false;
         }
     }
-    FileNativo::SincronizzaCartella(cartella);
+    if (!FileNativo::SincronizzaCartella(cartella)) {
+        // Until the folder holds the removal, a power cut could bring the journal back and
+        // undo the record: the save is not done.
+        m_errore = u"impossibile salvare su disco la cartella di %1"_s.arg(m_percorso);
+        return false;
+    }
     return true;
 }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <chrono>
+#include <functional>
 #include <optional>
 
 // One operation on a file of fixed-size records (the worker archive, a work register): the one
@@ -23,6 +24,15 @@
 //   write that fails part-way is undone on the spot; a journal found by a later opening (the
 //   machine or the program stopped mid-write) is played back first, so the file is always as
 //   it was before the write or as it is after it.
+// - A journal is played back only when the file is in a state its save could have left: the
+//   length it recorded (a rewrite) or up to one record more (an append), every byte it covers
+//   either the old or the new one. Any other journal (copied in with a folder, or belonging to
+//   another file) is not played back: it is renamed to PercorsoGiornale + ".scartato" and the
+//   handler of ImpostaAvvisoGiornale() is told once; the file stays as it is.
+// - A journal that cannot be removed (a folder without write permission) does not stop
+//   reading: it is played back into the file when the file can be written, and otherwise the
+//   file is read as the journal says it was. Saves there fail, and UltimoErroreCartella() says
+//   why.
 //
 // Not thread-safe; each thread uses its own FileRecord. Failures leave Errore() with the reason
 // (for logs and tests; the screens show their own message).
@@ -57,7 +67,10 @@ public:
     // The opening failed because another computer or program held the lock.
     bool Occupato() const { return m_occupato; }
     // The open file, for readers that go through it their own way (while this object is open).
+    // Its bytes are the file's own: when a journal could not be played back into a read-only
+    // file (Sovrapposto()), only NumeroRecord() and LeggiRecord() show the file as it was.
     FileNativo::File &Nativo() { return m_file; }
+    bool Sovrapposto() const { return m_sovrapposto.has_value(); }
 
     static QString PercorsoGiornale(const QString &percorso);
     // A path as the system's own calls take it.
@@ -70,11 +83,28 @@ public:
     // True when the last opening of any record file in this process failed because the file was
     // in use, so that the access-error message can say so.
     static bool UltimoErroreOccupato();
+    // True when the last save of any record file in this process failed because its journal
+    // could not be made beside the file: the folder must be writable.
+    static bool UltimoErroreCartella();
+
+    // Called (on the opening's thread, under the file's lock: keep it short) when a journal that
+    // does not belong to the file is found: `messoDaParte` is where it was put aside, empty when
+    // even that was refused (then it is told once per file in this process).
+    using AvvisoGiornale = std::function<void(const QString &percorso, const QString &messoDaParte)>;
+    static void ImpostaAvvisoGiornale(AvvisoGiornale avviso);
 
 private:
+    struct Sovrapposizione
+    {
+        qint64 lunghezza = 0;
+        qint64 offset = 0;
+        QByteArray vecchi;
+    };
+
+    std::int64_t Lunghezza();
     bool ApriLettura();
     bool ApriScrittura();
-    bool Ripristina();
+    bool Ripristina(bool sovrapponi);
     bool ScriviProtetto(qint64 offset, const QByteArray &dati);
     bool Annulla(qint64 offset, const QByteArray &vecchi, qint64 lunghezza);
     void Fallito(const std::string &motivo);
@@ -84,5 +114,10 @@ private:
     FileNativo::File m_file;
     bool m_scrittura = false;
     bool m_occupato = false;
+    // The file could not be opened for writing because of its permissions or its medium.
+    bool m_negato = false;
+    // The bytes of a journal dealt with but left in place, because the folder cannot be written.
+    QByteArray m_giornaleRimasto;
+    std::optional<Sovrapposizione> m_sovrapposto;
     QString m_errore;
 };

@@ -1,6 +1,7 @@
 #include "photo/fotoscheda.h"
 
 #include "common/cartelle.h"
+#include "common/sostituzione.h"
 #include "common/testo.h"
 
 #include <QBuffer>
@@ -10,7 +11,6 @@
 #include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
-#include <QSaveFile>
 
 using namespace Qt::StringLiterals;
 
@@ -22,7 +22,7 @@ constexpr int kQualitaJpeg = 90;
 
 bool PreparaCartella()
 {
-    return QDir().mkpath(Cartella());
+    return Sostituzione::CreaCartella(Cartella());
 }
 
 // JPEG has no transparency: a picture with an alpha channel is laid on white first, so a
@@ -38,25 +38,19 @@ QImage SenzaTrasparenza(const QImage &foto)
     return piena;
 }
 
-// Replaces the file whole or not at all.
+// Replaces the file whole or not at all, durably.
 bool ScriviImmagine(const QString &percorso, const QImage &foto, const QByteArray &formato)
 {
-    QSaveFile file(percorso);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    QImageWriter scrittore(&file, formato);
+    QBuffer dati;
+    dati.open(QIODevice::WriteOnly);
+    QImageWriter scrittore(&dati, formato);
     const bool jpeg = formato == "jpg" || formato == "jpeg";
     if (jpeg)
         scrittore.setQuality(kQualitaJpeg);
-    // A small picture sits wholly in the file's buffer, and a failure to write that buffer out
-    // would only show at commit, after the old file had been replaced: push it out and check
-    // every step first.
-    if (!scrittore.write(jpeg ? SenzaTrasparenza(foto) : foto) || !file.flush()
-        || file.error() != QFileDevice::NoError) {
-        file.cancelWriting();
+    if (!scrittore.write(jpeg ? SenzaTrasparenza(foto) : foto))
         return false;
-    }
-    return file.commit();
+    Sostituzione file(percorso);
+    return file.Apri() && file.Scrivi(dati.data()) && file.Conferma();
 }
 
 } // namespace

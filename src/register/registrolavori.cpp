@@ -2,6 +2,7 @@
 
 #include "common/cartelle.h"
 #include "common/filerecord.h"
+#include "common/sostituzione.h"
 #include "common/testo.h"
 
 #include <QDir>
@@ -33,7 +34,8 @@ std::optional<QString> RegistroLavori::PercorsoPer(const QString &codiceFiscale,
         return std::nullopt;
     }
     const QString cartella = Cartella();
-    if (!QDir().mkpath(cartella)) {
+    // The folder reaches the disk before the first entry is confirmed in it.
+    if (!Sostituzione::CreaCartella(cartella)) {
         if (errore)
             *errore = u"impossibile creare la cartella %1"_s.arg(cartella);
         return std::nullopt;

@@ -3,6 +3,7 @@
 #include "common/filerecord.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 
 using namespace Qt::StringLiterals;
@@ -87,7 +88,35 @@ QString ErroreAccessoArchivio()
     if (FileRecord::UltimoErroreOccupato())
         testo
             += u"\n\r\n\rL'archivio è in uso da un altro computer: attendere qualche istante e riprovare."_s;
+    // The save needs a small file of its own beside the archive before it touches it.
+    if (FileRecord::UltimoErroreCartella())
+        testo += u"\n\r\n\rPer salvare, il programma crea un file di ripristino accanto all'archivio: "
+                 u"la cartella dell'archivio deve essere scrivibile."_s;
     return testo;
+}
+
+QString TestoGiornaleEstraneo(const QString &percorso, const QString &messoDaParte)
+{
+    QString testo
+        = u"Attenzione: accanto al file\n\r%1\n\rc'era un file di ripristino che non gli appartiene "
+          u"(copiato da un'altra cartella o da una copia di sicurezza).\n\r\n\r"
+          u"Il file di ripristino non è stato applicato e il file è rimasto com'era."_s.arg(
+              QDir::toNativeSeparators(percorso));
+    if (!messoDaParte.isEmpty())
+        testo += u"\n\rIl file di ripristino è stato conservato come\n\r%1"_s.arg(
+            QDir::toNativeSeparators(messoDaParte));
+    return testo;
+}
+
+void AvvisaGiornaliEstranei()
+{
+    FileRecord::ImpostaAvvisoGiornale([](const QString &percorso, const QString &messoDaParte) {
+        // Found under the file's lock, perhaps on another thread: the box waits for the event loop.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [testo = TestoGiornaleEstraneo(percorso, messoDaParte)] { Avviso(nullptr, testo); },
+            Qt::QueuedConnection);
+    });
 }
 
 void ImpostaRegistratore(Registratore r)

@@ -25,8 +25,16 @@ bool Conferma(QWidget *parent, const QString &testo);
 void Semplice(QWidget *parent, const QString &testo);
 
 // The access-error text shared by the card, the search and the slideshow. When the last record
-// file operation failed because another computer held the file, it says so in one more line.
+// file operation failed because another computer held the file, it says so in one more line;
+// when a save could not make its journal beside the file, it says that the folder must be
+// writable.
 QString ErroreAccessoArchivio();
+
+// Shows, once the current work is done, a warning for each journal of a stopped save that did
+// not belong to its file and was not played back (FileRecord::ImpostaAvvisoGiornale). Called
+// once at start.
+void AvvisaGiornaliEstranei();
+QString TestoGiornaleEstraneo(const QString &percorso, const QString &messoDaParte);
 
 // Tests replace the boxes with a recorder: it gets the kind and the exact text and returns the
 // answer to a question (true for Sì). An empty function restores the real boxes.

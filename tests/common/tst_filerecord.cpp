@@ -4,18 +4,24 @@
 #include "register/registrolavori.h"
 #include "services/messaggi.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <limits>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -110,6 +116,63 @@ private:
     bool m_immutabile = false;
 };
 
+// Makes a folder refuse new and removed entries for as long as it lives, root included: by its
+// permissions for an ordinary user, by the immutable flag for root. The files in it stay
+// writable.
+class CartellaBloccata
+{
+public:
+    explicit CartellaBloccata(const QString &path) : m_path(QFile::encodeName(path))
+    {
+        ::chmod(m_path.constData(), 0555);
+        if (Scrivibile())
+            m_immutabile = ImpostaImmutabile(true);
+    }
+    ~CartellaBloccata()
+    {
+        if (m_immutabile)
+            ImpostaImmutabile(false);
+        ::chmod(m_path.constData(), 0755);
+    }
+    CartellaBloccata(const CartellaBloccata &) = delete;
+    CartellaBloccata &operator=(const CartellaBloccata &) = delete;
+
+    bool Scrivibile() const
+    {
+        const QByteArray prova = m_path + "/.prova";
+        const int fd = ::open(prova.constData(), O_RDWR | O_CREAT | O_EXCL, 0644);
+        if (fd < 0)
+            return false;
+        ::close(fd);
+        ::unlink(prova.constData());
+        return true;
+    }
+
+private:
+    bool ImpostaImmutabile(bool si) const
+    {
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_DIRECTORY);
+        if (fd < 0)
+            return false;
+        int flag = 0;
+        bool fatto = ::ioctl(fd, FS_IOC_GETFLAGS, &flag) == 0;
+        flag = si ? flag | FS_IMMUTABLE_FL : flag & ~FS_IMMUTABLE_FL;
+        fatto = fatto && ::ioctl(fd, FS_IOC_SETFLAGS, &flag) == 0;
+        ::close(fd);
+        return fatto;
+    }
+
+    QByteArray m_path;
+    bool m_immutabile = false;
+};
+
+void Scrivi(const QString &path, const QByteArray &dati)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(dati), dati.size());
+}
+
 // While alive, no file of this process can grow past `limite` bytes, as on a full disk.
 class LimiteFile
 {
@@ -139,9 +202,25 @@ private:
     bool m_attivo = false;
 };
 
-// Journal sizes: its head, the bytes it keeps, its check.
-constexpr qint64 GiornaleAggiunta = 32 + 4;
-constexpr qint64 GiornaleRiscrittura = 32 + ArchivioDipendenti::DimensioneScheda + 4;
+// Journal sizes: its head, the bytes it keeps, the bytes it writes, its check.
+constexpr qint64 GiornaleAggiunta = 40 + ArchivioDipendenti::DimensioneScheda + 4;
+constexpr qint64 GiornaleRiscrittura = 40 + 2 * ArchivioDipendenti::DimensioneScheda + 4;
+
+// The journal of a save of `archivio` stopped right after its journal was written, before the
+// record was touched; the journal is left in place.
+QByteArray GiornaleFermato(const QString &archivio, bool aggiunta)
+{
+    NelFiglio([&] {
+        FileNativo::ImpostaGuasto(
+            FileNativo::Guasto::Arresto, aggiunta ? GiornaleAggiunta : GiornaleRiscrittura);
+        ArchivioDipendenti a(archivio);
+        if (aggiunta)
+            a.AggiungiScheda(Scheda(u"Fermato"_s));
+        else
+            a.RiscriviScheda(2, Scheda(u"Fermato"_s));
+    });
+    return Contenuto(FileRecord::PercorsoGiornale(archivio));
+}
 
 } // namespace
 
@@ -163,6 +242,8 @@ private slots:
 
     void cleanup()
     {
+        FileRecord::ImpostaAvvisoGiornale({});
+        Messaggi::ImpostaRegistratore({});
         FileNativo::ImpostaGuasto(FileNativo::Guasto::Nessuno, 0);
         FileRecord::ImpostaAttesa(5000ms);
         m_dir.reset();
@@ -396,24 +477,249 @@ private slots:
         QVERIFY(!QFile::exists(m_giornale));
     }
 
-    void journalBesideAReadOnlyFileIsAnError()
+    void notARegularFileIsRefusedAtOnce_data()
     {
-        // A stopped save on a medium that has since become read-only: reading must not show the
-        // torn record as if it were whole.
+        QTest::addColumn<bool>("giornale");
+        QTest::addColumn<bool>("presa");
+        QTest::addColumn<bool>("scrittura");
+        for (const bool scrittura : {false, true}) {
+            const char *cosa = scrittura ? "save" : "read";
+            QTest::addRow("named pipe as the file, %s", cosa) << false << false << scrittura;
+            QTest::addRow("named pipe as the journal, %s", cosa) << true << false << scrittura;
+            QTest::addRow("socket as the journal, %s", cosa) << true << true << scrittura;
+        }
+    }
+
+    void notARegularFileIsRefusedAtOnce()
+    {
+        QFETCH(bool, giornale);
+        QFETCH(bool, presa);
+        QFETCH(bool, scrittura);
+        const QString archivio = giornale ? m_path : m_dir->filePath(u"tubo.pro"_s);
+        const QByteArray speciale = QFile::encodeName(giornale ? m_giornale : archivio);
+        int fd = -1;
+        if (presa) {
+            fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un indirizzo {};
+            indirizzo.sun_family = AF_UNIX;
+            QVERIFY(size_t(speciale.size()) < sizeof indirizzo.sun_path);
+            std::memcpy(indirizzo.sun_path, speciale.constData(), size_t(speciale.size()));
+            QCOMPARE(::bind(fd, reinterpret_cast<sockaddr *>(&indirizzo), sizeof indirizzo), 0);
+        } else {
+            QCOMPARE(::mkfifo(speciale.constData(), 0666), 0);
+        }
+        const QByteArray prima = Contenuto(m_path);
+        // In a child that a forgotten pipe cannot hold for ever.
+        const int esito = NelFiglio([&] {
+            ::alarm(20);
+            FileRecord f(archivio, ArchivioDipendenti::DimensioneScheda);
+            if (f.Apri(scrittura ? FileRecord::Uso::Scrittura : FileRecord::Uso::Lettura))
+                std::_Exit(1);
+            std::_Exit(f.Errore().isEmpty() ? 2 : 0);
+        });
+        if (fd >= 0)
+            ::close(fd);
+        QCOMPARE(esito, 0);
+        struct stat info;
+        QCOMPARE(::lstat(speciale.constData(), &info), 0);
+        QVERIFY(presa ? S_ISSOCK(info.st_mode) : S_ISFIFO(info.st_mode));
+        QCOMPARE(Contenuto(m_path), prima);
+    }
+
+    void journalThatDoesNotBelongIsKeptAside_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::newRow("append journal of a backup, archive grown since") << u"vecchio"_s;
+        QTest::newRow("rewrite journal of another archive of the same size") << u"estraneo"_s;
+        QTest::newRow("offset near 2^63") << u"traboccante"_s;
+    }
+
+    void journalThatDoesNotBelongIsKeptAside()
+    {
+        QFETCH(QString, caso);
+        constexpr int kDim = ArchivioDipendenti::DimensioneScheda;
+        QByteArray giornale;
+        if (caso == u"vecchio"_s) {
+            giornale = GiornaleFermato(m_path, true);
+            QCOMPARE(ArchivioDipendenti(m_path).NumeroSchede(), std::optional<int>(3));
+            for (int i = 4; i <= 5; ++i)
+                QVERIFY(ArchivioDipendenti(m_path).AggiungiScheda(Scheda(u"Lavoratore %1"_s.arg(i))));
+        } else if (caso == u"estraneo"_s) {
+            QVERIFY(QDir(m_dir->path()).mkdir(u"altra"_s));
+            const QString altro = m_dir->filePath(u"altra/Archivio_Dipendenti.pro"_s);
+            for (int i = 1; i <= 3; ++i)
+                QVERIFY(ArchivioDipendenti(altro).AggiungiScheda(Scheda(u"Estraneo %1"_s.arg(i))));
+            giornale = GiornaleFermato(altro, false);
+        } else {
+            giornale = GiornaleFermato(m_path, false);
+            QVERIFY(QFile::remove(m_giornale));
+            // The journal's layout: its offset in bytes 8 to 15, least significant first, and an
+            // FNV-1a check of all the bytes before the last four.
+            const qint64 offset = std::numeric_limits<qint64>::max() / kDim * kDim;
+            for (int i = 0; i < 8; ++i)
+                giornale[8 + i] = char(quint64(offset) >> (8 * i) & 0xFF);
+            quint32 h = 2166136261u;
+            for (qsizetype i = 0; i < giornale.size() - 4; ++i)
+                h = (h ^ quint8(giornale[i])) * 16777619u;
+            for (int i = 0; i < 4; ++i)
+                giornale[giornale.size() - 4 + i] = char(h >> (8 * i) & 0xFF);
+        }
+        QVERIFY(!QFile::exists(m_giornale));
+        Scrivi(m_giornale, giornale);
+        const QByteArray prima = Contenuto(m_path);
+        const int schede = int(prima.size() / kDim);
+
+        QList<QPair<Messaggi::Tipo, QString>> mostrati;
+        Messaggi::ImpostaRegistratore([&](Messaggi::Tipo tipo, const QString &testo) {
+            mostrati.append({tipo, testo});
+            return true;
+        });
+        Messaggi::AvvisaGiornaliEstranei();
+        ArchivioDipendenti a(m_path);
+        QCOMPARE(a.NumeroSchede(), std::optional<int>(schede));
+        QCOMPARE(a.LeggiScheda(2)->Dipendente, u"Lavoratore 2"_s);
+        QCOMPARE(Contenuto(m_path), prima);
+        QVERIFY(!QFile::exists(m_giornale));
+        const QString aParte = m_giornale + u".scartato"_s;
+        QCOMPARE(Contenuto(aParte), giornale);
+        // Told once, when the work is done; the next openings find nothing, and saves go through.
+        QVERIFY(mostrati.isEmpty());
+        QCoreApplication::processEvents();
+        QCOMPARE(mostrati.size(), 1);
+        QCOMPARE(mostrati[0].first, Messaggi::Tipo::Avviso);
+        QVERIFY(mostrati[0].second.contains(m_path));
+        QVERIFY(mostrati[0].second.contains(aParte));
+        QCOMPARE(a.AggiungiScheda(Scheda(u"Nuovo"_s)), std::optional<int>(schede + 1));
+        QVERIFY(a.RiscriviScheda(1, Scheda(u"Cambiato"_s)));
+        QCoreApplication::processEvents();
+        QCOMPARE(mostrati.size(), 1);
+        QCOMPARE(Contenuto(aParte), giornale);
+    }
+
+    void linkInPlaceOfTheJournalIsRefused_data()
+    {
+        QTest::addColumn<bool>("pendente");
+        QTest::newRow("dangling link") << true;
+        QTest::newRow("link to a file elsewhere") << false;
+    }
+
+    void linkInPlaceOfTheJournalIsRefused()
+    {
+        QFETCH(bool, pendente);
+        QVERIFY(QDir(m_dir->path()).mkdir(u"altrove"_s));
+        const QString bersaglio = m_dir->filePath(u"altrove/copia.bin"_s);
+        if (!pendente)
+            Scrivi(bersaglio, "dati di altri");
+        QVERIFY(QFile::link(bersaglio, m_giornale));
+        const QByteArray prima = Contenuto(m_path);
+
+        ArchivioDipendenti a(m_path);
+        QVERIFY(!a.RiscriviScheda(2, Scheda(u"Cambiato"_s)));
+        QVERIFY(!a.AggiungiScheda(Scheda(u"Nuovo"_s)));
+        QVERIFY(!a.NumeroSchede());
+        QVERIFY(!a.Errore().isEmpty());
+        QCOMPARE(Contenuto(m_path), prima);
+        QCOMPARE(QFileInfo::exists(bersaglio), !pendente);
+        if (!pendente)
+            QCOMPARE(Contenuto(bersaglio), QByteArray("dati di altri"));
+        QVERIFY(QFileInfo(m_giornale).isSymLink());
+    }
+
+    void folderWithoutWriteRights_data()
+    {
+        QTest::addColumn<int>("fermata"); // bytes of a stopped save, 0 for none
+        QTest::newRow("leftover journal of a rewrite") << int(GiornaleRiscrittura + 100);
+        QTest::newRow("leftover journal of an append") << int(GiornaleAggiunta + 100);
+        QTest::newRow("no journal") << 0;
+    }
+
+    void folderWithoutWriteRights()
+    {
+        QFETCH(int, fermata);
+        const QByteArray prima = Contenuto(m_path);
+        if (fermata > 0) {
+            NelFiglio([&] {
+                FileNativo::ImpostaGuasto(FileNativo::Guasto::Arresto, fermata);
+                ArchivioDipendenti a(m_path);
+                if (fermata > GiornaleRiscrittura)
+                    a.RiscriviScheda(2, Scheda(u"Cambiato"_s));
+                else
+                    a.AggiungiScheda(Scheda(u"Cambiato"_s));
+            });
+            QVERIFY(QFile::exists(m_giornale));
+            QVERIFY(Contenuto(m_path) != prima);
+        }
+        {
+            CartellaBloccata blocco(m_dir->path());
+            if (blocco.Scrivibile())
+                QFAIL("cannot make a folder unwritable here");
+            ArchivioDipendenti a(m_path);
+            for (int giro = 0; giro < 2; ++giro) {
+                QCOMPARE(a.NumeroSchede(), std::optional<int>(3));
+                QCOMPARE(a.LeggiScheda(2)->Dipendente, u"Lavoratore 2"_s);
+                QCOMPARE(*a.LeggiTutto(), prima);
+            }
+            // Played back into the writable file; the journal stays, agreeing with it.
+            QCOMPARE(Contenuto(m_path), prima);
+            QCOMPARE(QFile::exists(m_giornale), fermata > 0);
+            QVERIFY(!a.RiscriviScheda(1, Scheda(u"Cambiato"_s)));
+            QVERIFY(FileRecord::UltimoErroreCartella());
+            QVERIFY(Messaggi::ErroreAccessoArchivio().endsWith(
+                u"\n\r\n\rPer salvare, il programma crea un file di ripristino accanto all'archivio: "
+                u"la cartella dell'archivio deve essere scrivibile."_s));
+            QVERIFY(!a.AggiungiScheda(Scheda(u"Nuovo"_s)));
+            QVERIFY(FileRecord::UltimoErroreCartella());
+            QCOMPARE(Contenuto(m_path), prima);
+        }
+        // A folder writable again: the journal goes, saves go through, the message is as before.
+        ArchivioDipendenti a(m_path);
+        QVERIFY(a.RiscriviScheda(1, Scheda(u"Cambiato"_s)));
+        QVERIFY(!FileRecord::UltimoErroreCartella());
+        QVERIFY(!Messaggi::ErroreAccessoArchivio().contains(u"scrivibile"_s));
+        QVERIFY(!QFile::exists(m_giornale));
+        QCOMPARE(a.LeggiScheda(2)->Dipendente, u"Lavoratore 2"_s);
+    }
+
+    void journalBesideAReadOnlyFileIsReadAsItWas_data()
+    {
+        QTest::addColumn<bool>("aggiunta");
+        QTest::newRow("rewrite stopped") << false;
+        QTest::newRow("append stopped") << true;
+    }
+
+    void journalBesideAReadOnlyFileIsReadAsItWas()
+    {
+        // A stopped save on a medium that has since become read-only: reading shows the file as
+        // it was before the save, never the torn record.
+        QFETCH(bool, aggiunta);
+        const QByteArray prima = Contenuto(m_path);
         NelFiglio([&] {
-            FileNativo::ImpostaGuasto(FileNativo::Guasto::Arresto, GiornaleRiscrittura + 100);
-            ArchivioDipendenti(m_path).RiscriviScheda(2, Scheda(u"Cambiato"_s));
+            FileNativo::ImpostaGuasto(
+                FileNativo::Guasto::Arresto, (aggiunta ? GiornaleAggiunta : GiornaleRiscrittura) + 100);
+            ArchivioDipendenti a(m_path);
+            if (aggiunta)
+                a.AggiungiScheda(Scheda(u"Cambiato"_s));
+            else
+                a.RiscriviScheda(2, Scheda(u"Cambiato"_s));
         });
         QVERIFY(QFile::exists(m_giornale));
+        const QByteArray strappato = Contenuto(m_path);
+        QVERIFY(strappato != prima);
         {
             SoloLettura blocco(m_path);
             if (blocco.Scrivibile())
                 QFAIL("cannot make a file read-only here");
             ArchivioDipendenti a(m_path);
-            QVERIFY(!a.LeggiScheda(2));
-            QVERIFY(!a.Errore().isEmpty());
+            QCOMPARE(a.NumeroSchede(), std::optional<int>(3));
+            QCOMPARE(a.LeggiScheda(2)->Dipendente, u"Lavoratore 2"_s);
+            QCOMPARE(*a.LeggiTutto(), prima);
+            QVERIFY(!a.RiscriviScheda(2, Scheda(u"Altro"_s)));
+            QCOMPARE(Contenuto(m_path), strappato);
+            QVERIFY(QFile::exists(m_giornale));
         }
         QCOMPARE(ArchivioDipendenti(m_path).LeggiScheda(2)->Dipendente, u"Lavoratore 2"_s);
+        QCOMPARE(Contenuto(m_path), prima);
+        QVERIFY(!QFile::exists(m_giornale));
     }
 
 private:
