@@ -4,8 +4,10 @@
 #include "common/datatesto.h"
 #include "common/numerotesto.h"
 #include "register/registrolavori.h"
+#include "summary/sommacompensata.h"
 
 #include <QDate>
+#include <QFileInfo>
 #include <QHash>
 #include <cmath>
 #include <cstring>
@@ -252,13 +254,7 @@ public:
                 m_r.oreVoce = CampoCorto::Leggi(voce + CampoOre.offset, CampoOre.capacita);
                 return false;
             }
-            // The rounding error of each addition is carried along (Neumaier): hours such as 0,1
-            // added many thousand times give their exact decimal total (2000, not
-            // 1999,99999999928).
-            const double x = scelta ? ore : 0.0;
-            const double somma = m_totale + x;
-            m_resto += std::abs(m_totale) >= std::abs(x) ? (m_totale - somma) + x : (x - somma) + m_totale;
-            m_totale = somma;
+            m_somma.Aggiungi(scelta ? ore : 0.0);
         }
         return true;
     }
@@ -266,15 +262,14 @@ public:
     void Concludi()
     {
         if (m_r.esito == Riepilogo::Esito::Completo)
-            m_r.totale = m_totale + m_resto;
+            m_r.totale = m_somma.Valore();
     }
 
 private:
     Riepilogo &m_r;
     int m_primo;
     int m_ultimo;
-    double m_totale = 0;
-    double m_resto = 0;
+    SommaCompensata m_somma;
     LettoreDate m_date {QDate::currentDate().year()};
 };
 
@@ -287,6 +282,32 @@ std::optional<std::pair<int, int>> Intervallo(const QString &inizio, const QStri
     if (!dal || !al)
         return std::nullopt;
     return std::pair {Giorno(*dal), Giorno(*al)};
+}
+
+} // namespace
+
+namespace {
+
+// One pass through `registro` with the interval as day numbers.
+Riepilogo Leggi(RegistroLavori &registro, std::pair<int, int> giorni)
+{
+    Riepilogo r;
+    // The register goes through a small buffer once, front to back; only the selected entries
+    // are kept.
+    Calcolo calcolo(r, giorni.first, giorni.second);
+    if (!registro.LeggiInSequenza([&calcolo, &r](const char *voci, int numero, int prima, int totale) {
+            // Room for every entry of the file, taken up only as entries are kept: the list grows
+            // without being moved.
+            if (prima == 1)
+                r.dati.reserve(size_t(totale) * Dimensione);
+            return calcolo.Prendi(voci, numero, prima);
+        })) {
+        r = Riepilogo();
+        r.esito = Riepilogo::Esito::RegistroInaccessibile;
+        return r;
+    }
+    calcolo.Concludi();
+    return r;
 }
 
 } // namespace
@@ -307,22 +328,25 @@ Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, 
                                   : Riepilogo::Esito::RegistroInaccessibile;
         return r;
     }
-    // The register goes through a small buffer once, front to back; only the selected entries
-    // are kept.
-    Calcolo calcolo(r, giorni->first, giorni->second);
-    if (!registro.LeggiInSequenza([&calcolo, &r](const char *voci, int numero, int prima, int totale) {
-            // Room for every entry of the file, taken up only as entries are kept: the list grows
-            // without being moved.
-            if (prima == 1)
-                r.dati.reserve(size_t(totale) * Dimensione);
-            return calcolo.Prendi(voci, numero, prima);
-        })) {
-        r = Riepilogo();
+    return Leggi(registro, *giorni);
+}
+
+Riepilogo CalcolaRiepilogoFile(const QString &percorso, const QString &inizio, const QString &fine)
+{
+    Riepilogo r;
+    const std::optional<std::pair<int, int>> giorni = Intervallo(inizio, fine);
+    if (!giorni) {
+        r.esito = Riepilogo::Esito::IntervalloNonValido;
+        return r;
+    }
+    // Only a regular file is opened: a folder or a pipe under a register's name is not a register
+    // (and opening a pipe would wait for a writer); a missing file is not created.
+    if (!QFileInfo(percorso).isFile()) {
         r.esito = Riepilogo::Esito::RegistroInaccessibile;
         return r;
     }
-    calcolo.Concludi();
-    return r;
+    RegistroLavori registro(percorso);
+    return Leggi(registro, *giorni);
 }
 
 Riepilogo CalcolaRiepilogo(const QByteArray &voci, const QString &inizio, const QString &fine)

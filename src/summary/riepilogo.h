@@ -57,6 +57,11 @@ struct Riepilogo
 // (below); an unreadable entry ends the pass. The file is closed again before this returns.
 Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, const QString &fine);
 
+// The same summary of the register file at `percorso` as it stands, for readers that go through
+// many registers: a path that is not a regular file (missing, a folder, a pipe) is not opened,
+// and nothing is created; the outcome is then RegistroInaccessibile.
+Riepilogo CalcolaRiepilogoFile(const QString &percorso, const QString &inizio, const QString &fine);
+
 // Keeps the entries of `voci` (whole 149-byte entries, one after the other) whose date lies between
 // the dates `inizio` and `fine` (date texts; both ends belong to the interval, dates compared as
 // whole days) and adds up their hours (decimal texts with ","), in file order.
