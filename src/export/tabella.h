@@ -55,6 +55,13 @@ struct Tabella
     QStringList intestazioni;
     QList<QList<Cella>> righe; // each as long as the header
     QList<Voce> testata; // workbook only; a CSV file holds the list alone
+    // Columns of counts (workbook only): their numbers are shown without decimals.
+    QList<int> colonneIntere;
+    // A row of totals right under the rows (workbook only): `etichettaTotali` in the first column
+    // and each value in its column `colonna`; a Conta or a Somma there is a formula over the rows,
+    // written with the value it gives, so a reader that does not compute formulas shows it too.
+    QString etichettaTotali;
+    QList<Voce> totali;
 
     int Colonne() const { return int(intestazioni.size()); }
 };
