@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -151,6 +154,16 @@ private slots:
         const QString cartella = RegistroLavori::Cartella();
         // A folder under a register's name.
         QVERIFY(QDir().mkpath(cartella + u"Lavori_Dipendente_CF_CRTLLA80A01H501B.pro"_s));
+#ifdef Q_OS_UNIX
+        // A pipe under a register's name: opening it would wait for a writer for ever.
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(cartella + u"Lavori_Dipendente_CF_PPLNEE80A01H501C.pro"_s).constData(),
+                0600),
+            0);
+        const QStringList nonFile {u"CRTLLA80A01H501B"_s, u"PPLNEE80A01H501C"_s};
+#else
+        const QStringList nonFile {u"CRTLLA80A01H501B"_s};
+#endif
         // Names that hold no codice fiscale.
         for (const QString &nome :
             {u"Lavori_Dipendente_CF_copia di Rossi.pro"_s, u"Lavori_Dipendente_CF_.pro"_s}) {
@@ -177,7 +190,9 @@ private slots:
         for (int i : r.Illeggibili())
             illeggibili.append(r.lavoratori.at(i).codiceFiscale);
         illeggibili.sort();
-        QCOMPARE(illeggibili, QStringList({Bianchi, u"CRTLLA80A01H501B"_s, Verdi}));
+        QStringList attesi = QStringList {Bianchi, Verdi} + nonFile;
+        attesi.sort();
+        QCOMPARE(illeggibili, attesi);
         QCOMPARE(r.nomiNonValidi,
             QStringList({u"Lavori_Dipendente_CF_.pro"_s, u"Lavori_Dipendente_CF_copia di Rossi.pro"_s}));
         QVERIFY(Riga(r, u"abc123"_s));
@@ -186,7 +201,7 @@ private slots:
         QCOMPARE(Riga(r, u"01234567890"_s)->prestazioni, 1);
 
         const TotaliRiepilogo t = r.Totali(Tutte(r));
-        QCOMPARE(t.illeggibili, 3);
+        QCOMPARE(t.illeggibili, attesi.size());
         QCOMPARE(t.lavoratori, 3);
         QCOMPARE(t.prestazioni, 3);
         QCOMPARE(ScriviDecimale(t.ore), u"9"_s);

@@ -19,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -455,6 +456,31 @@ private slots:
             QStringList({Nome(0) + u" 2025-03-01"_s, Nome(0) + u" 2025-03-15"_s, Nome(0) + u" 2025-03-31"_s,
                 Nome(1) + u" 2025-03-01"_s}));
         QCOMPARE(ordine.last(), u"(nessuna scheda) 2025-03-20"_s);
+    }
+
+    // "Interrompi" on the progress window stops the reading: the user is told and the screen
+    // closes, listing nothing.
+    void interruzione()
+    {
+        const Mese mese;
+        m_w = std::make_unique<TfrmRiepilogoTutti>();
+        m_w->ImpostaIntervallo(Inizio, Fine);
+        QTimer premi;
+        premi.setInterval(0);
+        connect(&premi, &QTimer::timeout, this, [this, &premi] {
+            if (auto *avanzamento = m_w->findChild<QProgressDialog *>(u"dlgAvanzamento"_s)) {
+                QCOMPARE(avanzamento->labelText(), u"Lettura registri: 0 di 31"_s);
+                premi.stop();
+                avanzamento->cancel();
+            }
+        });
+        premi.start();
+        m_w->show();
+        QTRY_VERIFY(!m_w->isVisible());
+        QCOMPARE(m_amb->messaggi,
+            (QList<QPair<Tipo, QString>> {{Tipo::Semplice,
+                u"Lettura dei registri interrotta: il riepilogo di tutti i lavoratori non è stato calcolato."_s}}));
+        QCOMPARE(lista()->model()->rowCount(), 0);
     }
 
     // A damaged register and a folder under a register's name are named in one message after the
