@@ -7,7 +7,6 @@
 #include "summary/sommacompensata.h"
 
 #include <QDate>
-#include <QFileInfo>
 #include <QHash>
 #include <cmath>
 #include <cstring>
@@ -331,22 +330,15 @@ Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, 
     return Leggi(registro, *giorni);
 }
 
-Riepilogo CalcolaRiepilogoFile(const QString &percorso, const QString &inizio, const QString &fine)
+std::optional<std::pair<int, int>> GiorniIntervallo(const QString &inizio, const QString &fine)
 {
-    Riepilogo r;
-    const std::optional<std::pair<int, int>> giorni = Intervallo(inizio, fine);
-    if (!giorni) {
-        r.esito = Riepilogo::Esito::IntervalloNonValido;
-        return r;
-    }
-    // Only a regular file is opened: a folder or a pipe under a register's name is not a register
-    // (and opening a pipe would wait for a writer); a missing file is not created.
-    if (!QFileInfo(percorso).isFile()) {
-        r.esito = Riepilogo::Esito::RegistroInaccessibile;
-        return r;
-    }
+    return Intervallo(inizio, fine);
+}
+
+Riepilogo CalcolaRiepilogoFile(const QString &percorso, std::pair<int, int> giorni)
+{
     RegistroLavori registro(percorso);
-    return Leggi(registro, *giorni);
+    return Leggi(registro, giorni);
 }
 
 Riepilogo CalcolaRiepilogo(const QByteArray &voci, const QString &inizio, const QString &fine)

@@ -86,6 +86,9 @@ struct FileRegistro
     QString codice;
     QString percorso;
     qint64 dimensione = 0;
+    // Only a regular file is opened: a folder or a pipe under a register's name is not a register
+    // (and opening a pipe would wait for a writer).
+    bool file = false;
 };
 
 } // namespace
@@ -138,7 +141,8 @@ RiepilogoTutti CalcolaRiepilogoTutti(
 {
     RiepilogoTutti r;
     // The interval is checked before any file is touched.
-    if (CalcolaRiepilogo(QByteArray(), inizio, fine).esito == Riepilogo::Esito::IntervalloNonValido) {
+    const std::optional<std::pair<int, int>> giorni = GiorniIntervallo(inizio, fine);
+    if (!giorni) {
         r.esito = RiepilogoTutti::Esito::IntervalloNonValido;
         return r;
     }
@@ -166,7 +170,7 @@ RiepilogoTutti CalcolaRiepilogoTutti(
             r.nomiNonValidi.append(nome);
             continue;
         }
-        registri.append({codice, info.filePath(), info.isFile() ? info.size() : 0});
+        registri.append({codice, info.filePath(), info.isFile() ? info.size() : 0, info.isFile()});
         byteTotali += registri.constLast().dimensione;
     }
     std::sort(r.nomiNonValidi.begin(), r.nomiNonValidi.end());
@@ -182,7 +186,11 @@ RiepilogoTutti CalcolaRiepilogoTutti(
             return interrotto;
         }
         const FileRegistro &f = registri.at(i);
-        const Riepilogo uno = CalcolaRiepilogoFile(f.percorso, inizio, fine);
+        Riepilogo uno;
+        if (f.file)
+            uno = CalcolaRiepilogoFile(f.percorso, *giorni);
+        else
+            uno.esito = Riepilogo::Esito::RegistroInaccessibile;
         LavoratoreRiepilogo l;
         l.codiceFiscale = f.codice;
         if (uno.esito == Riepilogo::Esito::Completo) {
