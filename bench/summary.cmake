@@ -2,3 +2,7 @@
 # list. Run: bench_riepilogo --voci 100000 (offscreen).
 add_executable(bench_riepilogo ${CMAKE_CURRENT_LIST_DIR}/bench_riepilogo.cpp ${CMAKE_CURRENT_LIST_DIR}/giri.h)
 target_link_libraries(bench_riepilogo PRIVATE orvalda_ui)
+# The summary of all workers over 10,000 generated registers, against reading every register file
+# once. Run: bench_riepilogo_tutti --lavoratori 10000 --voci 100 (offscreen).
+add_executable(bench_riepilogo_tutti ${CMAKE_CURRENT_LIST_DIR}/bench_riepilogo_tutti.cpp ${CMAKE_CURRENT_LIST_DIR}/giri.h)
+target_link_libraries(bench_riepilogo_tutti PRIVATE orvalda_ui)

@@ -12,6 +12,9 @@
 struct ElencoEsportabile
 {
     std::optional<Tabella> tabella;
+    // Further worksheets of the workbook, after the list's own; the CSV file and Copia hold the
+    // list alone.
+    QList<Tabella> altriFogli;
     QString nomeFile; // without extension
     QString avviso;
 };

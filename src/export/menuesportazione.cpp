@@ -175,8 +175,9 @@ void MenuEsportazione::Esporta(Formato formato)
 
     QString errore;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool scritto = formato == Formato::Excel ? ScriviXlsx(*elenco.tabella, percorso, &errore)
-                                                   : ScriviCsv(*elenco.tabella, percorso, &errore);
+    const bool scritto = formato == Formato::Excel
+        ? ScriviXlsx(QList<Tabella> {*elenco.tabella} + elenco.altriFogli, percorso, &errore)
+        : ScriviCsv(*elenco.tabella, percorso, &errore);
     QApplication::restoreOverrideCursor();
 
     const QString nativo = QDir::toNativeSeparators(percorso);

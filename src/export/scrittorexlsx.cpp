@@ -130,26 +130,15 @@ private:
     lxw_error m_errore = LXW_NO_ERROR;
 };
 
-// Writes the workbook at `percorso` (a new file); false with the library's reason on failure.
-bool ScriviLibro(const Tabella &t, const QByteArray &percorso, QByteArray cartellaTemporanea, QString *errore)
+// Writes one worksheet of `libro`; false when the sheet cannot be added, with the library's
+// errors of its cells kept in `esito`.
+bool ScriviFoglio(lxw_workbook *libro, const Tabella &t, lxw_error &esito, QString *errore)
 {
-    lxw_workbook_options opzioni {};
-    // Rows go straight to a temporary file as they are written: a list of many thousand rows
-    // does not sit in memory twice.
-    opzioni.constant_memory = LXW_TRUE;
-    opzioni.tmpdir = cartellaTemporanea.data();
-    lxw_workbook *libro = workbook_new_opt(percorso.constData(), &opzioni);
-    if (!libro) {
-        if (errore)
-            *errore = u"the workbook could not be created"_s;
-        return false;
-    }
     QString nomeFoglio = t.foglio.left(31);
     if (nomeFoglio.isEmpty())
         nomeFoglio = u"Foglio1"_s;
     lxw_worksheet *foglio = workbook_add_worksheet(libro, nomeFoglio.toUtf8().constData());
     if (!foglio) {
-        workbook_close(libro);
         if (errore)
             *errore = u"the worksheet could not be added"_s;
         return false;
@@ -162,8 +151,11 @@ bool ScriviLibro(const Tabella &t, const QByteArray &percorso, QByteArray cartel
     QList<int> decimali(colonne, 2);
     QList<double> massimo(colonne, 0);
     QList<bool> numeri(colonne, false);
-    for (int c = 0; c < colonne; ++c)
+    for (int c = 0; c < colonne; ++c) {
         larghezza[c] = int(t.intestazioni.at(c).size()) + 1;
+        if (t.colonneIntere.contains(c))
+            decimali[c] = 0;
+    }
     for (const QList<Cella> &riga : t.righe) {
         for (int c = 0; c < colonne && c < riga.size(); ++c) {
             const Cella &cella = riga.at(c);
@@ -191,6 +183,12 @@ bool ScriviLibro(const Tabella &t, const QByteArray &percorso, QByteArray cartel
         if (v.formula == Tabella::Voce::Formula::Somma && v.colonna >= 0 && v.colonna < colonne)
             massimo[v.colonna] = std::max(massimo[v.colonna], std::abs(v.valore.numero));
     }
+    for (const Tabella::Voce &v : t.totali) {
+        if (v.colonna >= 0 && v.colonna < colonne && v.valore.tipo == Cella::Tipo::Numero)
+            massimo[v.colonna] = std::max(massimo[v.colonna], std::abs(v.valore.numero));
+    }
+    if (!t.totali.isEmpty())
+        larghezza[0] = std::max(larghezza[0], int(t.etichettaTotali.size()) + 1);
     for (int c = 0; c < colonne; ++c) {
         if (numeri[c])
             larghezza[c] = std::max(larghezza[c], LarghezzaNumero(massimo[c], decimali[c]));
@@ -248,7 +246,53 @@ bool ScriviLibro(const Tabella &t, const QByteArray &percorso, QByteArray cartel
             s.Scrivi(primaRiga + int(r), c, riga.at(c), formatiNumero[c]);
     }
 
-    lxw_error e = s.Errore();
+    if (!t.totali.isEmpty()) {
+        const int rigaTotali = primaRiga + int(t.righe.size());
+        if (!t.etichettaTotali.isEmpty())
+            s.Scrivi(rigaTotali, 0, Cella::DiTesto(t.etichettaTotali), nullptr, true);
+        for (const Tabella::Voce &v : t.totali) {
+            if (v.colonna < 0 || v.colonna >= colonne)
+                continue;
+            const int d = v.formula == Tabella::Voce::Formula::Somma ? decimali[v.colonna] : 0;
+            if (v.formula == Tabella::Voce::Formula::Nessuna || t.righe.isEmpty()) {
+                s.Scrivi(rigaTotali, v.colonna, v.valore, s.Numero(d, true), true);
+                continue;
+            }
+            const QString intervallo = NomeColonna(v.colonna) + QString::number(primaRiga + 1) + u':'
+                + NomeColonna(v.colonna) + QString::number(rigaTotali);
+            const QString funzione = v.formula == Tabella::Voce::Formula::Somma ? u"=SUM("_s : u"=COUNTA("_s;
+            s.Formula(
+                rigaTotali, v.colonna, funzione + intervallo + u')', v.valore.numero, s.Numero(d, true));
+        }
+    }
+
+    if (esito == LXW_NO_ERROR)
+        esito = s.Errore();
+    return true;
+}
+
+// Writes the workbook at `percorso` (a new file); false with the library's reason on failure.
+bool ScriviLibro(
+    const QList<Tabella> &fogli, const QByteArray &percorso, QByteArray cartellaTemporanea, QString *errore)
+{
+    lxw_workbook_options opzioni {};
+    // Rows go straight to a temporary file as they are written: a list of many thousand rows
+    // does not sit in memory twice.
+    opzioni.constant_memory = LXW_TRUE;
+    opzioni.tmpdir = cartellaTemporanea.data();
+    lxw_workbook *libro = workbook_new_opt(percorso.constData(), &opzioni);
+    if (!libro) {
+        if (errore)
+            *errore = u"the workbook could not be created"_s;
+        return false;
+    }
+    lxw_error e = LXW_NO_ERROR;
+    for (const Tabella &t : fogli) {
+        if (!ScriviFoglio(libro, t, e, errore)) {
+            workbook_close(libro);
+            return false;
+        }
+    }
     const lxw_error chiusura = workbook_close(libro);
     if (e == LXW_NO_ERROR)
         e = chiusura;
@@ -264,6 +308,11 @@ bool ScriviLibro(const Tabella &t, const QByteArray &percorso, QByteArray cartel
 
 bool ScriviXlsx(const Tabella &tabella, const QString &percorso, QString *errore)
 {
+    return ScriviXlsx(QList<Tabella> {tabella}, percorso, errore);
+}
+
+bool ScriviXlsx(const QList<Tabella> &fogli, const QString &percorso, QString *errore)
+{
     QTemporaryDir temporanea;
     if (!temporanea.isValid()) {
         if (errore)
@@ -271,7 +320,7 @@ bool ScriviXlsx(const Tabella &tabella, const QString &percorso, QString *errore
         return false;
     }
     const QString libro = temporanea.filePath(u"elenco.xlsx"_s);
-    if (!ScriviLibro(tabella, QFile::encodeName(libro), QFile::encodeName(temporanea.path()), errore))
+    if (!ScriviLibro(fogli, QFile::encodeName(libro), QFile::encodeName(temporanea.path()), errore))
         return false;
 
     QFile fatto(libro);

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 struct Tabella;
 
 // An Excel workbook of one worksheet: the values above the list first (label and value, a count or
 // a total written as a formula over the list with the value it gives), then the header in bold,
-// frozen with the rows above it and with a filter, then the rows. Dates are real dates shown
+// frozen with the rows above it and with a filter, then the rows, then the row of totals if
+// any (bold). Dates are real dates shown
 // dd/mm/yyyy; numbers are real numbers with a decimal-comma format of at least two decimals; the
 // columns are as wide as their contents, up to a limit. Printed, the sheet is landscape, one page
 // wide, with the header row on every page, the table's titoloStampa above and "Pagina n di m"
@@ -16,3 +18,6 @@ struct Tabella;
 // Written whole or not at all: the workbook is made in a temporary folder and then replaces the
 // file in one step. False on failure, with the reason in `errore`; nothing is then left behind.
 bool ScriviXlsx(const Tabella &tabella, const QString &percorso, QString *errore = nullptr);
+
+// A workbook of one worksheet for each table, in order; their names must differ.
+bool ScriviXlsx(const QList<Tabella> &fogli, const QString &percorso, QString *errore = nullptr);

@@ -58,6 +58,13 @@ struct Tabella
     // Workbook only: what the list is (the worker, the interval), in the header of each printed
     // page.
     QString titoloStampa;
+    // Columns of counts (workbook only): their numbers are shown without decimals.
+    QList<int> colonneIntere;
+    // A row of totals right under the rows (workbook only): `etichettaTotali` in the first column
+    // and each value in its column `colonna`; a Conta or a Somma there is a formula over the rows,
+    // written with the value it gives, so a reader that does not compute formulas shows it too.
+    QString etichettaTotali;
+    QList<Voce> totali;
 
     int Colonne() const { return int(intestazioni.size()); }
 };

@@ -4,6 +4,7 @@
 #include "common/datatesto.h"
 #include "common/numerotesto.h"
 #include "register/registrolavori.h"
+#include "summary/sommacompensata.h"
 
 #include <QDate>
 #include <QHash>
@@ -252,13 +253,7 @@ public:
                 m_r.oreVoce = CampoCorto::Leggi(voce + CampoOre.offset, CampoOre.capacita);
                 return false;
             }
-            // The rounding error of each addition is carried along (Neumaier): hours such as 0,1
-            // added many thousand times give their exact decimal total (2000, not
-            // 1999,99999999928).
-            const double x = scelta ? ore : 0.0;
-            const double somma = m_totale + x;
-            m_resto += std::abs(m_totale) >= std::abs(x) ? (m_totale - somma) + x : (x - somma) + m_totale;
-            m_totale = somma;
+            m_somma.Aggiungi(scelta ? ore : 0.0);
         }
         return true;
     }
@@ -266,15 +261,14 @@ public:
     void Concludi()
     {
         if (m_r.esito == Riepilogo::Esito::Completo)
-            m_r.totale = m_totale + m_resto;
+            m_r.totale = m_somma.Valore();
     }
 
 private:
     Riepilogo &m_r;
     int m_primo;
     int m_ultimo;
-    double m_totale = 0;
-    double m_resto = 0;
+    SommaCompensata m_somma;
     LettoreDate m_date {QDate::currentDate().year()};
 };
 
@@ -287,6 +281,32 @@ std::optional<std::pair<int, int>> Intervallo(const QString &inizio, const QStri
     if (!dal || !al)
         return std::nullopt;
     return std::pair {Giorno(*dal), Giorno(*al)};
+}
+
+} // namespace
+
+namespace {
+
+// One pass through `registro` with the interval as day numbers.
+Riepilogo Leggi(RegistroLavori &registro, std::pair<int, int> giorni)
+{
+    Riepilogo r;
+    // The register goes through a small buffer once, front to back; only the selected entries
+    // are kept.
+    Calcolo calcolo(r, giorni.first, giorni.second);
+    if (!registro.LeggiInSequenza([&calcolo, &r](const char *voci, int numero, int prima, int totale) {
+            // Room for every entry of the file, taken up only as entries are kept: the list grows
+            // without being moved.
+            if (prima == 1)
+                r.dati.reserve(size_t(totale) * Dimensione);
+            return calcolo.Prendi(voci, numero, prima);
+        })) {
+        r = Riepilogo();
+        r.esito = Riepilogo::Esito::RegistroInaccessibile;
+        return r;
+    }
+    calcolo.Concludi();
+    return r;
 }
 
 } // namespace
@@ -307,22 +327,18 @@ Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, 
                                   : Riepilogo::Esito::RegistroInaccessibile;
         return r;
     }
-    // The register goes through a small buffer once, front to back; only the selected entries
-    // are kept.
-    Calcolo calcolo(r, giorni->first, giorni->second);
-    if (!registro.LeggiInSequenza([&calcolo, &r](const char *voci, int numero, int prima, int totale) {
-            // Room for every entry of the file, taken up only as entries are kept: the list grows
-            // without being moved.
-            if (prima == 1)
-                r.dati.reserve(size_t(totale) * Dimensione);
-            return calcolo.Prendi(voci, numero, prima);
-        })) {
-        r = Riepilogo();
-        r.esito = Riepilogo::Esito::RegistroInaccessibile;
-        return r;
-    }
-    calcolo.Concludi();
-    return r;
+    return Leggi(registro, *giorni);
+}
+
+std::optional<std::pair<int, int>> GiorniIntervallo(const QString &inizio, const QString &fine)
+{
+    return Intervallo(inizio, fine);
+}
+
+Riepilogo CalcolaRiepilogoFile(const QString &percorso, std::pair<int, int> giorni)
+{
+    RegistroLavori registro(percorso);
+    return Leggi(registro, giorni);
 }
 
 Riepilogo CalcolaRiepilogo(const QByteArray &voci, const QString &inizio, const QString &fine)

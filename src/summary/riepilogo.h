@@ -7,6 +7,8 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 #include <vector>
 
 // One hours summary: the entries of a worker's register whose date falls in an interval of days.
@@ -56,6 +58,16 @@ struct Riepilogo
 // Reads the register of `codiceFiscale` (created empty when missing) in one pass and summarises it
 // (below); an unreadable entry ends the pass. The file is closed again before this returns.
 Riepilogo CalcolaRiepilogo(const QString &codiceFiscale, const QString &inizio, const QString &fine);
+
+// The interval between two date texts as day numbers (yyyymmdd, both ends included); nothing
+// when either end is not a date.
+std::optional<std::pair<int, int>> GiorniIntervallo(const QString &inizio, const QString &fine);
+
+// The same summary of the register file at `percorso` as it stands, for readers that go through
+// many registers with one interval: nothing is created (a missing file gives
+// RegistroInaccessibile). The caller makes sure that the path names a regular file: opening a
+// pipe would wait for a writer.
+Riepilogo CalcolaRiepilogoFile(const QString &percorso, std::pair<int, int> giorni);
 
 // Keeps the entries of `voci` (whole 149-byte entries, one after the other) whose date lies between
 // the dates `inizio` and `fine` (date texts; both ends belong to the interval, dates compared as

@@ -8,6 +8,7 @@
 #include "services/messaggi.h"
 #include "services/sfondo.h"
 #include "summary/mesi.h"
+#include "summary/tfrmriepilogotutti.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "ui_tfrmmenuriepstraordinari.h"
 
@@ -73,6 +74,8 @@ TfrmMenuRiepStraordinari::TfrmMenuRiepStraordinari(QWidget *parent)
     connect(m_ui->txtCliente, &QLineEdit::textEdited, this, &TfrmMenuRiepStraordinari::txtClienteChange);
     connect(m_ui->btnCodFisc, &QToolButton::clicked, this, &TfrmMenuRiepStraordinari::btnCodFiscClick);
     connect(m_ui->btnVisualizza, &QPushButton::clicked, this, &TfrmMenuRiepStraordinari::btnVisualizzaClick);
+    connect(m_ui->btnRiepilogoTutti, &QPushButton::clicked, this,
+        &TfrmMenuRiepStraordinari::btnRiepilogoTuttiClick);
     connect(m_ui->btnEsci, &QPushButton::clicked, this, &QWidget::close);
 }
 
@@ -258,34 +261,63 @@ void TfrmMenuRiepStraordinari::btnVisualizzaClick()
 
 void TfrmMenuRiepStraordinari::VisualizzaRiepilogo()
 {
+    if (!ControllaRichiesta(true))
+        return;
+    Ui::TfrmMenuRiepStraordinari &ui = *m_ui;
+    TfrmRiepStraordinari riepilogo(this);
+    riepilogo.ImpostaRichiesta(Trim(ui.txtCliente->text()), ui.lblDataInizio->text(), ui.lblDataFine->text());
+    connect(&riepilogo, &TfrmRiepStraordinari::chiusa, ui.lblAttendere, &QWidget::hide);
+    riepilogo.exec();
+}
+
+void TfrmMenuRiepStraordinari::btnRiepilogoTuttiClick()
+{
+    try {
+        if (!ControllaRichiesta(false))
+            return;
+        TfrmRiepilogoTutti riepilogo(this);
+        riepilogo.ImpostaIntervallo(m_ui->lblDataInizio->text(), m_ui->lblDataFine->text());
+        riepilogo.exec();
+    } catch (const std::exception &) {
+        m_ui->lblAttendere->hide();
+        Messaggi::Semplice(this, u"Attenzione: il file di archivio non risulta accessibile."_s);
+    }
+}
+
+bool TfrmMenuRiepStraordinari::ControllaRichiesta(bool conCodiceFiscale)
+{
     Ui::TfrmMenuRiepStraordinari &ui = *m_ui;
     ui.lblDataInizio->clear();
     ui.lblDataFine->clear();
 
-    if (Trim(ui.txtCliente->text()).isEmpty())
-        return Rifiuta(ui.txtCliente, u"Attenzione: indicare il codice fiscale del lavoratore."_s);
+    const auto rifiuta = [this](QWidget *campo, const QString &messaggio) {
+        Rifiuta(campo, messaggio);
+        return false;
+    };
+    if (conCodiceFiscale && Trim(ui.txtCliente->text()).isEmpty())
+        return rifiuta(ui.txtCliente, u"Attenzione: indicare il codice fiscale del lavoratore."_s);
     if (Trim(ui.txtGiornoInizio->currentText()).isEmpty())
-        return Rifiuta(ui.txtGiornoInizio,
+        return rifiuta(ui.txtGiornoInizio,
             u"Attenzione: indicare il giorno di inizio intervallo "
             u"selezionandolo dall'elenco a cascata."_s);
     if (Trim(ui.txtMeseInizio->currentText()).isEmpty())
-        return Rifiuta(ui.txtMeseInizio,
+        return rifiuta(ui.txtMeseInizio,
             u"Attenzione: indicare il mese di inizio intervallo "
             u"selezionandolo dall'elenco a cascata."_s);
     if (Trim(ui.txtAnnoInizio->text()).size() != 4)
-        return Rifiuta(ui.txtAnnoInizio,
+        return rifiuta(ui.txtAnnoInizio,
             u"Attenzione: indicare l'anno solare di inizio intervallo "
             u"utilizzando quattro cifre."_s);
     if (Trim(ui.txtGiornoFine->currentText()).isEmpty())
-        return Rifiuta(ui.txtGiornoFine,
+        return rifiuta(ui.txtGiornoFine,
             u"Attenzione: indicare il giorno di fine intervallo "
             u"selezionandolo dall'elenco a cascata."_s);
     if (Trim(ui.txtMeseFine->currentText()).isEmpty())
-        return Rifiuta(ui.txtMeseFine,
+        return rifiuta(ui.txtMeseFine,
             u"Attenzione: indicare il mese di fine intervallo "
             u"selezionandolo dall'elenco a cascata."_s);
     if (Trim(ui.txtAnnoFine->text()).size() != 4)
-        return Rifiuta(ui.txtAnnoFine,
+        return rifiuta(ui.txtAnnoFine,
             u"Attenzione: indicare l'anno solare di fine intervallo "
             u"utilizzando quattro cifre."_s);
 
@@ -300,7 +332,7 @@ void TfrmMenuRiepStraordinari::VisualizzaRiepilogo()
                 + u"Per poter visualizzare il riepilogo è necessario indicare una data valida."_s);
         ui.txtGiornoInizio->setFocus(Qt::OtherFocusReason);
         ui.lblAttendere->hide();
-        return;
+        return false;
     }
 
     ui.lblDataFine->setText(Mesi::TestoData(
@@ -313,7 +345,7 @@ void TfrmMenuRiepStraordinari::VisualizzaRiepilogo()
             u"Attenzione: la data "_s + fine + u" di fine intervallo non esiste."_s + Paragrafo
                 + u"Per poter visualizzare il riepilogo è necessario indicare una data valida."_s);
         ui.txtGiornoFine->setFocus(Qt::OtherFocusReason);
-        return;
+        return false;
     }
 
     if (*dataInizio > *dataFine) {
@@ -324,11 +356,7 @@ void TfrmMenuRiepStraordinari::VisualizzaRiepilogo()
                 + Paragrafo
                 + u"Per poter visualizzare il riepilogo è necessario indicare un intervallo di "
                   u"tempo valido."_s);
-        return;
+        return false;
     }
-
-    TfrmRiepStraordinari riepilogo(this);
-    riepilogo.ImpostaRichiesta(Trim(ui.txtCliente->text()), ui.lblDataInizio->text(), ui.lblDataFine->text());
-    connect(&riepilogo, &TfrmRiepStraordinari::chiusa, ui.lblAttendere, &QWidget::hide);
-    riepilogo.exec();
+    return true;
 }

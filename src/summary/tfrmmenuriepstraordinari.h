@@ -39,6 +39,10 @@ private:
     void btnVisualizzaClick();
     void btnVisualizzaMouseDown();
     void VisualizzaRiepilogo();
+    void btnRiepilogoTuttiClick();
+    // Checks the fields in order (the codice fiscale only when asked) and builds the two date
+    // texts; false once the user has been told what is wrong.
+    bool ControllaRichiesta(bool conCodiceFiscale);
 
     bool CampoDataKeyDown(QComboBox *campo, QWidget *successivo, int tasto);
     bool AnnoKeyDown(QWidget *successivo, const QKeyEvent *tasto);

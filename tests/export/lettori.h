@@ -27,18 +27,18 @@ inline QJsonObject Python(const QString &script, const QStringList &argomenti)
     return d.object();
 }
 
-// The only worksheet of a workbook: every cell as {"t": "date" | "number" | "text" | "formula",
-// "v": value (a date as yyyy-mm-dd), "c": cached value of a formula, "f": number format, "b": bold},
-// or null for an empty cell; the sheet's name, frozen cell, filter range and column widths.
-inline QJsonObject LeggiXlsx(const QString &percorso)
+// One worksheet of a workbook (the first unless told): every cell as {"t": "date" | "number" | "text" |
+// "formula", "v": value (a date as yyyy-mm-dd), "c": cached value of a formula, "f": number format, "b":
+// bold}, or null for an empty cell; the sheet's name, frozen cell, filter range and column widths.
+inline QJsonObject LeggiXlsx(const QString &percorso, int foglio = 0)
 {
     static const QString script = QString::fromUtf8(R"PY(
 import json, sys, datetime, openpyxl
 path = sys.argv[1]
 wb = openpyxl.load_workbook(path)
 cached = openpyxl.load_workbook(path, data_only=True)
-ws = wb.worksheets[0]
-wc = cached.worksheets[0]
+ws = wb.worksheets[int(sys.argv[2])]
+wc = cached.worksheets[int(sys.argv[2])]
 rows = []
 for r in range(1, ws.max_row + 1):
     row = []
@@ -69,7 +69,7 @@ page = {"orientation": ws.page_setup.orientation, "fitToPage": bool(ws.sheet_pro
 print(json.dumps({"sheets": wb.sheetnames, "rows": rows, "freeze": ws.freeze_panes,
                   "filter": ws.auto_filter.ref, "widths": widths, "page": page}))
 )PY");
-    return Python(script, {percorso});
+    return Python(script, {percorso, QString::number(foglio)});
 }
 
 // A CSV file read as Excel with Italian settings would: "bom" tells whether it starts with the

@@ -58,6 +58,11 @@ QStringList Testi(const QJsonArray &riga)
     return t;
 }
 
+QStringList IntestazioniAttese()
+{
+    return {u"Data"_s, u"Attività"_s, u"Luogo"_s, u"Orario"_s, u"Ore"_s};
+}
+
 QStringList Campi(const QJsonArray &riga)
 {
     QStringList t;
@@ -372,6 +377,65 @@ print(json.dumps({"cached": ws["B5"].value, "fsum": math.fsum(cells), "naive": n
         QCOMPARE(CellaLetta(v, 4, 1)[u"c"_s].toDouble(), 0.0);
         QVERIFY(ScriviCsv(*e.tabella, File(u"v.csv"_s)));
         QCOMPARE(Lettori::LeggiCsv(File(u"v.csv"_s))[u"rows"_s].toArray().size(), 1);
+    }
+
+    // A workbook of several sheets, the first with a row of totals under its rows: SUM formulas
+    // over exactly the rows, with the values they give, counts without decimals; the CSV file
+    // holds the first table's rows alone.
+    void severalSheetsAndTotalsRow_data()
+    {
+        QTest::addColumn<QStringList>("ore");
+        QTest::newRow("three rows") << QStringList {u"0,1"_s, u"0,2"_s, u"7,5"_s};
+        QTest::newRow("no rows") << QStringList {};
+    }
+
+    void severalSheetsAndTotalsRow()
+    {
+        QFETCH(QStringList, ore);
+        Tabella primo;
+        primo.foglio = u"Riepilogo"_s;
+        primo.intestazioni = {u"Nome"_s, u"Prestazioni"_s, u"Ore"_s};
+        primo.colonneIntere = {1};
+        double totale = 0;
+        for (const QString &o : ore) {
+            const Cella c = CellaNumero(o);
+            primo.righe.append({Cella::DiTesto(u"Nome "_s + o), Cella::DiNumero(2, 0), c});
+            totale += c.numero;
+        }
+        primo.etichettaTotali = u"Totale"_s;
+        primo.totali = {{QString(), Cella::DiNumero(2.0 * ore.size(), 0), Tabella::Voce::Formula::Somma, 1},
+            {QString(), Cella::DiNumero(totale), Tabella::Voce::Formula::Somma, 2}};
+        const Tabella secondo = TabellaVoci({Voce(u"05/03/2024"_s, u"8"_s)}, u"Prestazioni"_s);
+        QVERIFY(ScriviXlsx(QList<Tabella> {primo, secondo}, File(u"d.xlsx"_s)));
+
+        const QJsonObject x = Lettori::LeggiXlsx(File(u"d.xlsx"_s), 0);
+        QCOMPARE(Campi(x[u"sheets"_s].toArray()), QStringList({u"Riepilogo"_s, u"Prestazioni"_s}));
+        const QJsonArray righe = x[u"rows"_s].toArray();
+        QCOMPARE(righe.size(), 1 + ore.size() + 1);
+        const int ultima = int(righe.size()) - 1;
+        QCOMPARE(CellaLetta(x, ultima, 0)[u"v"_s].toString(), u"Totale"_s);
+        QVERIFY(CellaLetta(x, ultima, 0)[u"b"_s].toBool());
+        if (ore.isEmpty()) {
+            QCOMPARE(CellaLetta(x, ultima, 2)[u"t"_s].toString(), u"number"_s);
+            QCOMPARE(CellaLetta(x, ultima, 2)[u"v"_s].toDouble(), 0.0);
+        } else {
+            QCOMPARE(CellaLetta(x, ultima, 1)[u"v"_s].toString(), u"=SUM(B2:B4)"_s);
+            QCOMPARE(CellaLetta(x, ultima, 1)[u"c"_s].toDouble(), 6.0);
+            QCOMPARE(CellaLetta(x, ultima, 1)[u"f"_s].toString(), u"#,##0"_s);
+            QCOMPARE(CellaLetta(x, ultima, 2)[u"v"_s].toString(), u"=SUM(C2:C4)"_s);
+            QVERIFY(CellaLetta(x, ultima, 2)[u"c"_s].toDouble() == totale);
+            QCOMPARE(CellaLetta(x, 1, 1)[u"f"_s].toString(), u"#,##0"_s);
+            QCOMPARE(CellaLetta(x, 1, 2)[u"f"_s].toString(), u"#,##0.00"_s);
+        }
+        // The filter covers the rows, not the totals.
+        QCOMPARE(x[u"filter"_s].toString(), u"A1:C%1"_s.arg(1 + ore.size()));
+
+        const QJsonObject y = Lettori::LeggiXlsx(File(u"d.xlsx"_s), 1);
+        QCOMPARE(Testi(y[u"rows"_s].toArray().at(0).toArray()), IntestazioniAttese());
+        QCOMPARE(CellaLetta(y, 1, 0)[u"v"_s].toString(), u"2024-03-05"_s);
+
+        QVERIFY(ScriviCsv(primo, File(u"d.csv"_s)));
+        QCOMPARE(Lettori::LeggiCsv(File(u"d.csv"_s))[u"rows"_s].toArray().size(), 1 + ore.size());
     }
 
     // A summary that stopped exports nothing, and says why.

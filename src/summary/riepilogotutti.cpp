@@ -1,0 +1,238 @@
+#include "summary/riepilogotutti.h"
+
+#include "archive/archiviodipendenti.h"
+#include "common/campocorto.h"
+#include "register/registrolavori.h"
+#include "summary/riepilogo.h"
+#include "summary/sommacompensata.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString PrefissoRegistro = u"Lavori_Dipendente_CF_"_s;
+const QString EstensioneRegistro = u".pro"_s;
+
+struct CampoScheda
+{
+    int offset = 0;
+    int capacita = 0;
+};
+
+CampoScheda CampoDi(QString TSchedaDipendente::*membro)
+{
+    for (const TSchedaDipendente::Campo &c : TSchedaDipendente::Campi()) {
+        if (c.membro == membro)
+            return {c.offset, c.capacita};
+    }
+    Q_UNREACHABLE();
+}
+
+struct DatiScheda
+{
+    QString nome;
+    QString reparto;
+    QString qualifica;
+};
+
+// The cards by codice fiscale (the last card in archive order wins) and the reparti written on
+// them; nothing when the archive exists and cannot be read. A missing archive is not created.
+std::optional<std::pair<QHash<QString, DatiScheda>, QStringList>> LeggiSchede()
+{
+    QHash<QString, DatiScheda> schede;
+    QSet<QString> reparti;
+    ArchivioDipendenti archivio;
+    if (QFileInfo::exists(archivio.Percorso())) {
+        const CampoScheda nome = CampoDi(&TSchedaDipendente::Dipendente);
+        const CampoScheda codice = CampoDi(&TSchedaDipendente::CodFisc);
+        const CampoScheda reparto = CampoDi(&TSchedaDipendente::Reparto);
+        const CampoScheda qualifica = CampoDi(&TSchedaDipendente::Qualifica);
+        const bool letto = archivio.LeggiInSequenza([&](const char *dati, int numero, int) {
+            for (int i = 0; i < numero; ++i) {
+                const char *s = dati + qsizetype(i) * ArchivioDipendenti::DimensioneScheda;
+                const QString cf = CampoCorto::Leggi(s + codice.offset, codice.capacita);
+                if (cf.isEmpty())
+                    continue;
+                DatiScheda d {CampoCorto::Leggi(s + nome.offset, nome.capacita),
+                    CampoCorto::Leggi(s + reparto.offset, reparto.capacita),
+                    CampoCorto::Leggi(s + qualifica.offset, qualifica.capacita)};
+                if (!d.reparto.isEmpty())
+                    reparti.insert(d.reparto);
+                schede.insert(cf, std::move(d));
+            }
+        });
+        if (!letto)
+            return std::nullopt;
+    }
+    QStringList elenco(reparti.cbegin(), reparti.cend());
+    std::sort(elenco.begin(), elenco.end(), [](const QString &a, const QString &b) {
+        const int c = a.compare(b, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a < b;
+    });
+    return std::pair {std::move(schede), std::move(elenco)};
+}
+
+struct FileRegistro
+{
+    QString codice;
+    QString percorso;
+    qint64 dimensione = 0;
+    // Only a regular file is opened: a folder or a pipe under a register's name is not a register
+    // (and opening a pipe would wait for a writer).
+    bool file = false;
+};
+
+} // namespace
+
+QString LavoratoreRiepilogo::NomeMostrato() const
+{
+    return conScheda ? nome : u"(nessuna scheda)"_s;
+}
+
+TotaliRiepilogo RiepilogoTutti::Totali(const QList<int> &righe) const
+{
+    TotaliRiepilogo t;
+    SommaCompensata ore;
+    for (int i : righe) {
+        const LavoratoreRiepilogo &l = lavoratori.at(i);
+        if (l.illeggibile) {
+            ++t.illeggibili;
+            continue;
+        }
+        ++t.lavoratori;
+        t.prestazioni += l.prestazioni;
+        ore.Aggiungi(l.ore);
+    }
+    t.ore = ore.Valore();
+    return t;
+}
+
+QList<int> RiepilogoTutti::Illeggibili() const
+{
+    QList<int> righe;
+    for (int i = 0; i < lavoratori.size(); ++i) {
+        if (lavoratori.at(i).illeggibile)
+            righe.append(i);
+    }
+    return righe;
+}
+
+bool FormaCodiceRegistro(const QString &codice)
+{
+    if (codice.size() == 11)
+        return std::all_of(codice.begin(), codice.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+    if (codice.size() == 16)
+        return std::all_of(codice.begin(), codice.end(),
+            [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); });
+    return false;
+}
+
+RiepilogoTutti CalcolaRiepilogoTutti(
+    const QString &inizio, const QString &fine, const AvanzamentoRiepilogo &avanzamento)
+{
+    RiepilogoTutti r;
+    // The interval is checked before any file is touched.
+    const std::optional<std::pair<int, int>> giorni = GiorniIntervallo(inizio, fine);
+    if (!giorni) {
+        r.esito = RiepilogoTutti::Esito::IntervalloNonValido;
+        return r;
+    }
+    auto schede = LeggiSchede();
+    if (!schede) {
+        r.esito = RiepilogoTutti::Esito::ArchivioInaccessibile;
+        return r;
+    }
+    r.reparti = std::move(schede->second);
+    const QHash<QString, DatiScheda> &perCodice = schede->first;
+
+    // The register files, as the folder lists them: names only, then each file read in turn.
+    // Folders and pipes under a register's name are listed too, so that they are reported.
+    QList<FileRegistro> registri;
+    qint64 byteTotali = 0;
+    QDirIterator it(RegistroLavori::Cartella(), QStringList {PrefissoRegistro + u"*"_s + EstensioneRegistro},
+        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString nome = info.fileName();
+        const QString codice = nome.mid(
+            PrefissoRegistro.size(), nome.size() - PrefissoRegistro.size() - EstensioneRegistro.size());
+        if (!FormaCodiceRegistro(codice) && !perCodice.contains(codice)) {
+            r.nomiNonValidi.append(nome);
+            continue;
+        }
+        registri.append({codice, info.filePath(), info.isFile() ? info.size() : 0, info.isFile()});
+        byteTotali += registri.constLast().dimensione;
+    }
+    std::sort(r.nomiNonValidi.begin(), r.nomiNonValidi.end());
+
+    // Room for every entry of every register, taken up only as entries are kept: the selected
+    // entries are copied in once and never moved.
+    r.dati.reserve(size_t(byteTotali));
+    QSet<QString> conRegistro;
+    for (int i = 0; i < registri.size(); ++i) {
+        if (avanzamento && !avanzamento(i, int(registri.size()))) {
+            RiepilogoTutti interrotto;
+            interrotto.esito = RiepilogoTutti::Esito::Interrotto;
+            return interrotto;
+        }
+        const FileRegistro &f = registri.at(i);
+        Riepilogo uno;
+        if (f.file)
+            uno = CalcolaRiepilogoFile(f.percorso, *giorni);
+        else
+            uno.esito = Riepilogo::Esito::RegistroInaccessibile;
+        LavoratoreRiepilogo l;
+        l.codiceFiscale = f.codice;
+        if (uno.esito == Riepilogo::Esito::Completo) {
+            l.primaVoce = qsizetype(r.dati.size() / TSchedaLavoro::Dimensione);
+            l.prestazioni = uno.Trovate();
+            l.ore = uno.totale;
+            r.dati.insert(r.dati.end(), uno.dati.begin(), uno.dati.end());
+        } else {
+            l.illeggibile = true;
+        }
+        conRegistro.insert(f.codice);
+        r.lavoratori.append(std::move(l));
+    }
+    if (avanzamento && !avanzamento(int(registri.size()), int(registri.size()))) {
+        RiepilogoTutti interrotto;
+        interrotto.esito = RiepilogoTutti::Esito::Interrotto;
+        return interrotto;
+    }
+    for (auto s = perCodice.cbegin(); s != perCodice.cend(); ++s) {
+        if (!conRegistro.contains(s.key())) {
+            LavoratoreRiepilogo l;
+            l.codiceFiscale = s.key();
+            l.primaVoce = qsizetype(r.dati.size() / TSchedaLavoro::Dimensione);
+            r.lavoratori.append(std::move(l));
+        }
+    }
+    for (LavoratoreRiepilogo &l : r.lavoratori) {
+        const auto s = perCodice.constFind(l.codiceFiscale);
+        if (s != perCodice.cend()) {
+            l.conScheda = true;
+            l.nome = s->nome;
+            l.reparto = s->reparto;
+            l.qualifica = s->qualifica;
+        }
+    }
+    std::stable_sort(r.lavoratori.begin(), r.lavoratori.end(),
+        [](const LavoratoreRiepilogo &a, const LavoratoreRiepilogo &b) {
+            if (a.conScheda != b.conScheda)
+                return a.conScheda;
+            if (const int c = a.nome.compare(b.nome, Qt::CaseInsensitive); c != 0)
+                return c < 0;
+            return a.codiceFiscale < b.codiceFiscale;
+        });
+    return r;
+}

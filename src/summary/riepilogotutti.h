@@ -1,0 +1,96 @@
+#pragma once
+
+#include "common/memoriagrande.h"
+#include "register/tschedalavoro.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+// One worker's line of the summary of all workers: the card's data and the performances of the
+// interval in the worker's register.
+struct LavoratoreRiepilogo
+{
+    QString codiceFiscale;
+    // Of the last card in archive order with this codice fiscale; empty without a card.
+    QString nome;
+    QString reparto;
+    QString qualifica;
+    bool conScheda = false;
+    // The register could not be read whole (the file, or one of its entries): the line counts
+    // nothing and stays out of every total.
+    bool illeggibile = false;
+    int prestazioni = 0;
+    double ore = 0; // the same compensated sum as the one-worker summary
+    // Where its selected entries lie in RiepilogoTutti::dati, counted in entries.
+    qsizetype primaVoce = 0;
+
+    // The name as the list shows it.
+    QString NomeMostrato() const;
+};
+
+// Totals over a set of lines; the unreadable ones are only counted.
+struct TotaliRiepilogo
+{
+    int lavoratori = 0;
+    int prestazioni = 0;
+    double ore = 0;
+    int illeggibili = 0;
+};
+
+// The hours of every worker over an interval of days.
+//
+// The archive is read once for the names, reparti and qualifiche; every register file in the
+// folder "Archivio_Lavori" is read once, streamed, under its shared lock; only the bytes of the
+// selected entries are kept. Nothing is written and no file is created.
+struct RiepilogoTutti
+{
+    enum class Esito {
+        Completo,
+        // The caller asked to stop: nothing is listed.
+        Interrotto,
+        // The archive exists but could not be read, or the register folder could not be listed.
+        ArchivioInaccessibile,
+        // The interval's own dates do not read as dates.
+        IntervalloNonValido
+    };
+
+    Esito esito = Esito::Completo;
+    // One line for every codice fiscale of a card and for every register, with or without
+    // performances in the interval: cards first by name (letters compared without case), then
+    // the registers without a card by codice fiscale.
+    QList<LavoratoreRiepilogo> lavoratori;
+    // The reparti written on the cards, each once, in alphabetical order.
+    QStringList reparti;
+    // Files of the register folder whose name holds no codice fiscale: skipped, never read.
+    QStringList nomiNonValidi;
+    // The selected entries as stored (TSchedaLavoro::Dimensione bytes each), worker by worker in
+    // the order of `lavoratori`, each worker's in file order.
+    std::vector<char, MemoriaGrande::Allocatore<char>> dati;
+
+    // The i-th selected entry (0-based) of a worker, as stored.
+    const char *Voce(const LavoratoreRiepilogo &l, int i) const
+    {
+        return dati.data() + (l.primaVoce + i) * TSchedaLavoro::Dimensione;
+    }
+    // The totals of the lines `righe` (indices into `lavoratori`).
+    TotaliRiepilogo Totali(const QList<int> &righe) const;
+    // The lines of unreadable registers.
+    QList<int> Illeggibili() const;
+};
+
+// Reports progress before each register is read (`letti` of `totale`); returning false stops the
+// computation (Esito::Interrotto).
+using AvanzamentoRiepilogo = std::function<bool(int letti, int totale)>;
+
+// Computes the summary of every worker between the date texts `inizio` and `fine` (both ends
+// belong to the interval).
+RiepilogoTutti CalcolaRiepilogoTutti(
+    const QString &inizio, const QString &fine, const AvanzamentoRiepilogo &avanzamento = {});
+
+// Whether `codice`, taken from a register file's name, has the form of a codice fiscale (16
+// letters A-Z and digits) or of a partita IVA (11 digits). A register named after the code of a
+// card is read whatever its form.
+bool FormaCodiceRegistro(const QString &codice);
