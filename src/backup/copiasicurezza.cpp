@@ -934,7 +934,8 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
     return esito;
 }
 
-Esito CopiaAutomatica(const QString &cartella, const QString &cartellaCopie, const QDateTime &momento)
+Esito CopiaAutomatica(const QString &cartella, const QString &cartellaCopie, const QDateTime &momento,
+    const Avanzamento &avanzamento)
 {
     Esito esito;
     if (!QDir().mkpath(cartellaCopie)) {
@@ -980,7 +981,7 @@ Esito CopiaAutomatica(const QString &cartella, const QString &cartellaCopie, con
     }
     esito = Crea(cartella,
         Unisci(cartellaCopie, u"Orvalda-copia-%1.zip"_s.arg(momento.toString(u"yyyy-MM-dd-HHmmss"_s))),
-        momento);
+        momento, avanzamento);
     if (esito.stato != Stato::Riuscito)
         return esito;
     const QStringList dopo = copie();

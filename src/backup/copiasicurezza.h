@@ -111,7 +111,8 @@ inline constexpr int CopieAutomaticheTenute = 10;
 // (created when missing), only when a file of the data folder was added, removed or changed since
 // the newest such copy there (NienteDaFare otherwise); after a new copy only the newest
 // CopieAutomaticheTenute of them are kept. Other files of that folder are never touched.
-Esito CopiaAutomatica(const QString &cartella, const QString &cartellaCopie, const QDateTime &momento);
+Esito CopiaAutomatica(const QString &cartella, const QString &cartellaCopie, const QDateTime &momento,
+    const Avanzamento &avanzamento = {});
 
 // The proposed name of a copy made by hand: "Orvalda-copia-<yyyy-MM-dd>.zip".
 QString NomeProposto(const QDate &giorno);
