@@ -24,6 +24,9 @@
 #include <vector>
 #include <zip.h>
 #include <zlib.h>
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -517,8 +520,10 @@ std::optional<Manifesto_> LeggiManifesto(zip_t *za, const Limiti &limiti, QStrin
 // `scrivi` (which may be empty); returns the reason for refusing it, or nothing.
 using Scrivi = std::function<bool(const QString &nome, const char *dati, qint64 n)>;
 
+// `impronte` false skips the SHA-256 (the read-back of a copy just written, whose hashes were taken
+// from the very bytes compressed: the CRCs show that they read back).
 std::optional<QString> Percorri(zip_t *za, const Manifesto_ &m, const Avanzamento &avanzamento, double da,
-    double a, const Scrivi &scrivi, Conteggi *conteggi, const Limiti &limiti)
+    double a, const Scrivi &scrivi, Conteggi *conteggi, const Limiti &limiti, bool impronte = true)
 {
     const zip_int64_t numero = zip_get_num_entries(za, 0);
     if (numero < 0 || numero > limiti.voci + 1)
@@ -577,7 +582,8 @@ std::optional<QString> Percorri(zip_t *za, const Manifesto_ &m, const Avanzament
                           u"costruita ad arte."_s.arg(Abbrevia(nome));
                 break;
             }
-            hash.addData(QByteArrayView(buf.data(), qsizetype(n)));
+            if (impronte)
+                hash.addData(QByteArrayView(buf.data(), qsizetype(n)));
             crc = crc32(crc, reinterpret_cast<const Bytef *>(buf.data()), uInt(n));
             if (scrivi && !scrivi(nome, buf.data(), n)) {
                 rifiuto = u"Impossibile scrivere «%1»."_s.arg(Abbrevia(nome));
@@ -599,7 +605,7 @@ std::optional<QString> Percorri(zip_t *za, const Manifesto_ &m, const Avanzament
             return u"La dimensione di «%1» nella copia non è quella del suo elenco."_s.arg(Abbrevia(nome));
         if ((st.valid & ZIP_STAT_CRC) && st.crc != zip_uint32_t(crc))
             return u"La copia è danneggiata: «%1» non supera il controllo CRC."_s.arg(Abbrevia(nome));
-        if (Esadecimale(hash.result()) != vm->sha)
+        if (impronte && Esadecimale(hash.result()) != vm->sha)
             return u"La copia è danneggiata: «%1» non corrisponde alla sua impronta SHA-256."_s.arg(
                 Abbrevia(nome));
         Conta(c, *TipoDelNome(nome), letti);
@@ -625,6 +631,11 @@ bool Annullato(const Avanzamento &a, double f)
     return a && !a(f);
 }
 
+} // namespace
+
+namespace {
+Controllo ControllaCopia(
+    const QString &zip, const Avanzamento &avanzamento, const Limiti &limiti, bool impronte);
 } // namespace
 
 std::optional<Tipo> TipoDelNome(const QString &nome)
@@ -732,8 +743,8 @@ Esito Crea(const QString &cartella, const QString &destinazione, const QDateTime
     Manifesto(s, &scritti);
 
     // Read back what was written before it takes the copy's name.
-    const Controllo c
-        = Controlla(temporaneo, [&](double f) { return !avanzamento || avanzamento(0.7 + 0.3 * f); });
+    const Controllo c = ControllaCopia(
+        temporaneo, [&](double f) { return !avanzamento || avanzamento(0.7 + 0.3 * f); }, {}, false);
     if (!c.valida || c.conteggi != scritti) {
         QFile::remove(temporaneo);
         if (!c.valida && c.motivo.isEmpty()) {
@@ -757,7 +768,9 @@ Esito Crea(const QString &cartella, const QString &destinazione, const QDateTime
     return esito;
 }
 
-Controllo Controlla(const QString &zip, const Avanzamento &avanzamento, const Limiti &limiti)
+namespace {
+Controllo ControllaCopia(
+    const QString &zip, const Avanzamento &avanzamento, const Limiti &limiti, bool impronte)
 {
     Controllo c;
     int codice = 0;
@@ -770,7 +783,7 @@ Controllo Controlla(const QString &zip, const Avanzamento &avanzamento, const Li
     const auto m = LeggiManifesto(archivio.za, limiti, &c.motivo);
     if (!m)
         return c;
-    const auto rifiuto = Percorri(archivio.za, *m, avanzamento, 0, 1, {}, &c.conteggi, limiti);
+    const auto rifiuto = Percorri(archivio.za, *m, avanzamento, 0, 1, {}, &c.conteggi, limiti, impronte);
     if (rifiuto) {
         c.motivo = *rifiuto; // empty when stopped by the caller
         return c;
@@ -779,6 +792,12 @@ Controllo Controlla(const QString &zip, const Avanzamento &avanzamento, const Li
     c.data = m->data;
     c.versione = m->versione;
     return c;
+}
+} // namespace
+
+Controllo Controlla(const QString &zip, const Avanzamento &avanzamento, const Limiti &limiti)
+{
+    return ControllaCopia(zip, avanzamento, limiti, true);
 }
 
 Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &momento,
@@ -867,7 +886,15 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
         return esito;
     }
 
-    // From here on, no save of another computer: the exclusive lock of every record file.
+    // From here on, no save of another computer: the exclusive lock of every record file, each
+    // held open, so a folder of thousands of registers needs more open files than the usual
+    // soft limit.
+#ifdef Q_OS_UNIX
+    if (rlimit limite {}; getrlimit(RLIMIT_NOFILE, &limite) == 0 && limite.rlim_cur < limite.rlim_max) {
+        limite.rlim_cur = limite.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &limite);
+    }
+#endif
     std::vector<std::unique_ptr<FileRecord>> blocchi;
     for (const File &f : Elenca(dati)) {
         if (!DiRecord(f.tipo))
