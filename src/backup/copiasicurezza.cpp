@@ -913,6 +913,11 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
         blocchi.push_back(std::move(r));
     }
 
+    // The data folder itself may be gone (a lost or deleted folder): the copy makes it again.
+    if (!QDir().mkpath(dati)) {
+        esito.motivo = u"Impossibile creare la cartella dei dati «%1»."_s.arg(QDir::toNativeSeparators(dati));
+        return esito;
+    }
     QString precedente = Unisci(madre, u"Orvalda-prima-del-ripristino-"_s + marca);
     for (int k = 2; QFileInfo::exists(precedente); ++k)
         precedente = Unisci(madre, u"Orvalda-prima-del-ripristino-%1-%2"_s.arg(marca).arg(k));

@@ -288,7 +288,6 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
         const QByteArray archivio = Leggi(m_dati + u"/Archivio_Dipendenti.pro"_s);
         const QString zip = Copia();
         QVERIFY(QDir(m_dati).removeRecursively());
-        QVERIFY(QDir().mkpath(m_dati));
 
         const auto e = CopiaSicurezza::Ripristina(zip, m_dati, kMomento);
         QCOMPARE(int(e.stato), int(Stato::Riuscito));
@@ -299,7 +298,7 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
             archivio.left(3 * TSchedaDipendente::Dimensione), QCryptographicHash::Sha256)
                                                    .toHex();
         QCOMPARE(Istantanea(m_dati), atteso);
-        // The folder restored over was empty: an empty sibling holds what it had.
+        // The folder restored over was gone: an empty sibling holds what it had.
         QCOMPARE(e.percorso, m_radice.filePath(u"Orvalda-prima-del-ripristino-2026-03-14-092653"_s));
         QVERIFY(Istantanea(e.percorso).isEmpty());
         QVERIFY(!QFileInfo::exists(m_radice.filePath(u"Orvalda-ripristino-in-corso-2026-03-14-092653"_s)));

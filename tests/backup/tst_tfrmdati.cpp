@@ -179,10 +179,8 @@ private slots:
             qPrintable(amb.ultimoMessaggio().second));
         QVERIFY(QFileInfo(zip).isFile());
 
-        for (const QString &n : QDir(dati.cartella).entryList(QDir::AllEntries | QDir::NoDotAndDotDot)) {
-            QFileInfo fi(dati.percorso(n));
-            QVERIFY(fi.isDir() ? QDir(fi.filePath()).removeRecursively() : QFile::remove(fi.filePath()));
-        }
+        // The whole data folder is lost.
+        QVERIFY(QDir(dati.cartella).removeRecursively());
         w.AggiornaContenuto();
         QVERIFY(w.findChild<QLabel *>(u"lblContenuto"_s)->text().startsWith(u"Schede: 0 "_s));
 
