@@ -27,7 +27,7 @@ TfrmRapporto::TfrmRapporto(const QString &testo, QWidget *parent)
     m_txtRapporto->setObjectName(u"txtRapporto"_s);
     m_txtRapporto->setReadOnly(true);
     m_txtRapporto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_txtRapporto->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_txtRapporto->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     m_txtRapporto->setPlainText(testo);
     m_txtRapporto->setAccessibleName(u"Rapporto della verifica"_s);
     m_btnSalva->setObjectName(u"btnSalva"_s);
