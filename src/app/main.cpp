@@ -1,5 +1,6 @@
 #include "app/cartelladati.h"
 #include "app/schermate.h"
+#include "backup/copiauscita.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 
@@ -36,5 +37,8 @@ int main(int argc, char *argv[])
     Schermate schermate;
     QObject::connect(&schermate, &Schermate::fine, &app, &QCoreApplication::quit);
     schermate.Avvia();
-    return QApplication::exec();
+    const int esito = QApplication::exec();
+    // The automatic copy, when asked for, once every screen has let go of the files.
+    CopiaAllUscita(nullptr);
+    return esito;
 }

@@ -1,5 +1,6 @@
 #include "app/tfrmavvio.h"
 
+#include "backup/tfrmdati.h"
 #include "help/testiguida.h"
 #include "help/tfrmguida.h"
 #include "help/tfrminfo.h"
@@ -35,6 +36,7 @@ TfrmAvvio::TfrmAvvio(QWidget *parent) : QWidget(parent), m_ui(std::make_unique<U
     connect(m_ui->imgGuida, &QToolButton::clicked, this, &TfrmAvvio::imgGuidaClick);
     connect(m_ui->imgInfo, &QToolButton::clicked, this, &TfrmAvvio::imgInfoClick);
     connect(m_ui->imgCopyright, &QToolButton::clicked, this, &TfrmAvvio::imgCopyrightClick);
+    connect(m_ui->imgDati, &QToolButton::clicked, this, &TfrmAvvio::imgDatiClick);
     connect(m_ui->imgEsci, &QToolButton::clicked, this, &QWidget::close);
 }
 
@@ -71,4 +73,10 @@ void TfrmAvvio::imgCopyrightClick()
 {
     TfrmSplash splash(this);
     splash.exec();
+}
+
+void TfrmAvvio::imgDatiClick()
+{
+    TfrmDati dati(this);
+    dati.exec();
 }

@@ -37,6 +37,7 @@ private:
     void imgGuidaClick();
     void imgInfoClick();
     void imgCopyrightClick();
+    void imgDatiClick();
 
     std::unique_ptr<Ui::TfrmAvvio> m_ui;
 };

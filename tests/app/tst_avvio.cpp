@@ -83,13 +83,18 @@ private slots:
         QCOMPARE(TfrmAvvio::IndirizzoWeb(), QStringLiteral(ORVALDA_WEB_ADDRESS));
     }
 
-    // The pictures carry names and descriptions for screen readers, and no tooltips of their own.
+    // The pictures carry names and descriptions for screen readers, and no tooltips of their own;
+    // only the data icon, added beside them, says what it opens.
     void picturesHaveNamesNotTooltips()
     {
         TfrmAvvio w;
         const auto figli = w.findChildren<QWidget *>();
-        for (const QWidget *c : figli)
-            QVERIFY2(c->toolTip().isEmpty(), qPrintable(c->objectName()));
+        for (const QWidget *c : figli) {
+            if (c->objectName() == u"imgDati"_s)
+                QCOMPARE(c->toolTip(), u"Dati e copie di sicurezza"_s);
+            else
+                QVERIFY2(c->toolTip().isEmpty(), qPrintable(c->objectName()));
+        }
         const auto pulsanti = w.findChildren<QToolButton *>();
         for (const QToolButton *b : pulsanti)
             QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));

@@ -1,0 +1,23 @@
+#include "backup/copiauscita.h"
+
+#include "backup/barraavanzamento.h"
+#include "backup/copiasicurezza.h"
+#include "backup/impostazionicopia.h"
+#include "common/cartelle.h"
+#include "services/messaggi.h"
+
+using namespace Qt::StringLiterals;
+
+void CopiaAllUscita(QWidget *parent)
+{
+    const ImpostazioniCopia impostazioni = ImpostazioniCopia::Leggi();
+    if (!impostazioni.allUscita || impostazioni.cartella.trimmed().isEmpty())
+        return;
+    BarraAvanzamento barra(parent, u"Copia di sicurezza automatica in corso..."_s);
+    const auto esito = CopiaSicurezza::CopiaAutomatica(Cartelle::Programma(), impostazioni.cartella.trimmed(),
+        QDateTime::currentDateTime(), barra.Richiamo());
+    barra.Chiudi();
+    if (esito.stato == CopiaSicurezza::Stato::Fallito || esito.stato == CopiaSicurezza::Stato::Occupato)
+        Messaggi::Avviso(
+            parent, u"La copia di sicurezza automatica non è stata creata.\r\n\r\n"_s + esito.motivo);
+}
