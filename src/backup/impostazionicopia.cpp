@@ -1,5 +1,7 @@
 #include "backup/impostazionicopia.h"
 
+#include "common/cartelle.h"
+
 #include <QDir>
 #include <QSettings>
 #include <QStandardPaths>
@@ -8,7 +10,7 @@ using namespace Qt::StringLiterals;
 
 ImpostazioniCopia ImpostazioniCopia::Leggi()
 {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, u"Orvalda"_s, u"Orvalda"_s);
+    QSettings s(Cartelle::FileImpostazioni(), QSettings::IniFormat);
     ImpostazioniCopia i;
     i.allUscita = s.value(u"CopiaAutomatica/AllUscita"_s, false).toBool();
     i.cartella = s.value(u"CopiaAutomatica/Cartella"_s).toString();
@@ -17,7 +19,7 @@ ImpostazioniCopia ImpostazioniCopia::Leggi()
 
 bool ImpostazioniCopia::Salva() const
 {
-    QSettings s(QSettings::IniFormat, QSettings::UserScope, u"Orvalda"_s, u"Orvalda"_s);
+    QSettings s(Cartelle::FileImpostazioni(), QSettings::IniFormat);
     s.setValue(u"CopiaAutomatica/AllUscita"_s, allUscita);
     s.setValue(u"CopiaAutomatica/Cartella"_s, cartella);
     s.sync();

@@ -66,6 +66,7 @@ QString InUso()
 
 TfrmDati::TfrmDati(QWidget *parent)
     : QDialog(parent), m_lblCartella(new QLabel(this)), m_lblContenuto(new QLabel(this)),
+      m_btnCambiaCartella(new QPushButton(u"Cambia cartella..."_s, this)),
       m_btnCreaCopia(new QPushButton(u"Crea copia di sicurezza..."_s, this)),
       m_btnRipristina(new QPushButton(u"Ripristina da copia..."_s, this)),
       m_btnVerifica(new QPushButton(u"Verifica archivio"_s, this)),
@@ -78,6 +79,7 @@ TfrmDati::TfrmDati(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     m_lblCartella->setObjectName(u"lblCartella"_s);
     m_lblContenuto->setObjectName(u"lblContenuto"_s);
+    m_btnCambiaCartella->setObjectName(u"btnCambiaCartella"_s);
     m_btnCreaCopia->setObjectName(u"btnCreaCopia"_s);
     m_btnRipristina->setObjectName(u"btnRipristina"_s);
     m_btnVerifica->setObjectName(u"btnVerifica"_s);
@@ -86,7 +88,8 @@ TfrmDati::TfrmDati(QWidget *parent)
     m_btnSfogliaCopie->setObjectName(u"btnSfogliaCopie"_s);
     m_btnChiudi->setObjectName(u"btnChiudi"_s);
     // Enter in the folder box only confirms the folder: no button of this dialog is a default one.
-    for (QPushButton *b : {m_btnCreaCopia, m_btnRipristina, m_btnVerifica, m_btnSfogliaCopie, m_btnChiudi})
+    for (QPushButton *b :
+        {m_btnCambiaCartella, m_btnCreaCopia, m_btnRipristina, m_btnVerifica, m_btnSfogliaCopie, m_btnChiudi})
         b->setAutoDefault(false);
 
     QFont grassetto = m_lblCartella->font();
@@ -103,7 +106,10 @@ TfrmDati::TfrmDati(QWidget *parent)
     auto *gruppoDati = new QGroupBox(u"Dati"_s, this);
     auto *dati = new QVBoxLayout(gruppoDati);
     dati->addWidget(etichettaCartella);
-    dati->addWidget(m_lblCartella);
+    auto *rigaCartella = new QHBoxLayout;
+    rigaCartella->addWidget(m_lblCartella, 1);
+    rigaCartella->addWidget(m_btnCambiaCartella, 0, Qt::AlignTop);
+    dati->addLayout(rigaCartella);
     dati->addSpacing(6);
     dati->addWidget(m_lblContenuto);
 
@@ -144,6 +150,7 @@ TfrmDati::TfrmDati(QWidget *parent)
     m_chkCopiaUscita->setChecked(impostazioni.allUscita);
     m_txtCartellaCopie->setText(QDir::toNativeSeparators(impostazioni.cartella));
 
+    connect(m_btnCambiaCartella, &QPushButton::clicked, this, &TfrmDati::btnCambiaCartellaClick);
     connect(m_btnCreaCopia, &QPushButton::clicked, this, &TfrmDati::btnCreaCopiaClick);
     connect(m_btnRipristina, &QPushButton::clicked, this, &TfrmDati::btnRipristinaClick);
     connect(m_btnVerifica, &QPushButton::clicked, this, &TfrmDati::btnVerificaClick);
@@ -159,8 +166,8 @@ TfrmDati::~TfrmDati() = default;
 
 void TfrmDati::AggiornaContenuto()
 {
-    m_lblCartella->setText(QDir::toNativeSeparators(Cartelle::Programma()));
-    const auto c = CopiaSicurezza::Contenuto(Cartelle::Programma());
+    m_lblCartella->setText(QDir::toNativeSeparators(Cartelle::Dati()));
+    const auto c = CopiaSicurezza::Contenuto(Cartelle::Dati());
     if (!c) {
         m_lblContenuto->setText(u"Il contenuto non si legge in questo momento. "_s + InUso());
         return;
@@ -188,6 +195,49 @@ void TfrmDati::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
 }
 
+void TfrmDati::btnCambiaCartellaClick()
+{
+    DialoghiFile::Richiesta r;
+    r.tipo = DialoghiFile::Tipo::Cartella;
+    r.titolo = u"Cartella dei dati"_s;
+    r.cartella = Cartelle::Dati();
+    const QString scelta = DialoghiFile::Mostra(this, r);
+    if (scelta.isEmpty())
+        return;
+    const QString cartella = QDir::cleanPath(QDir(scelta).absolutePath());
+    if (cartella == QDir::cleanPath(QDir(Cartelle::Dati()).absolutePath()))
+        return;
+    const QString nome = QDir::toNativeSeparators(cartella);
+    switch (Cartelle::Prepara(cartella)) {
+    case Cartelle::Idoneita::Idonea:
+        break;
+    case Cartelle::Idoneita::NonCreabile:
+        Messaggi::Avviso(this, u"La cartella\r\n%1\r\nnon esiste e non può essere creata."_s.arg(nome));
+        return;
+    case Cartelle::Idoneita::NonLeggibile:
+        Messaggi::Avviso(this, u"La cartella\r\n%1\r\nnon si può leggere."_s.arg(nome));
+        return;
+    default:
+        Messaggi::Avviso(this, u"Nella cartella\r\n%1\r\nnon si possono scrivere file."_s.arg(nome));
+        return;
+    }
+    if (!Cartelle::SalvaCartellaDati(cartella)) {
+        Messaggi::Errore(this,
+            u"Impossibile salvare la scelta nelle impostazioni:\r\n%1"_s.arg(
+                QDir::toNativeSeparators(Cartelle::FileImpostazioni())));
+        return;
+    }
+    // The folder of this run stays as it is: the open screens and the other PCs keep working on it.
+    // A folder given on the command line, or data beside the executable, still come first.
+    const Cartelle::Origine origine = Cartelle::Decidi().origine;
+    const bool vale = origine == Cartelle::Origine::Impostazioni || origine == Cartelle::Origine::DaScegliere;
+    Messaggi::Informazione(this,
+        vale ? u"Dal prossimo avvio Orvalda userà la cartella dei dati\r\n%1"_s.arg(nome)
+             : u"La cartella\r\n%1\r\nè stata salvata nelle impostazioni, ma questa copia di Orvalda "
+               u"riceve la sua cartella dalla riga di comando o la trova accanto al programma: "
+               u"la nuova cartella sarà usata quando sarà avviata senza di esse."_s.arg(nome));
+}
+
 void TfrmDati::btnCreaCopiaClick()
 {
     DialoghiFile::Richiesta r;
@@ -201,8 +251,8 @@ void TfrmDati::btnCreaCopiaClick()
     if (percorso.isEmpty())
         return;
     BarraAvanzamento barra(this, u"Creazione della copia di sicurezza in corso..."_s);
-    const auto e = CopiaSicurezza::Crea(
-        Cartelle::Programma(), percorso, QDateTime::currentDateTime(), barra.Richiamo());
+    const auto e
+        = CopiaSicurezza::Crea(Cartelle::Dati(), percorso, QDateTime::currentDateTime(), barra.Richiamo());
     barra.Chiudi();
     switch (e.stato) {
     case Stato::Riuscito:
@@ -258,7 +308,7 @@ void TfrmDati::btnRipristinaClick()
     {
         BarraAvanzamento barra(this, u"Ripristino in corso..."_s);
         e = CopiaSicurezza::Ripristina(
-            percorso, Cartelle::Programma(), QDateTime::currentDateTime(), barra.Richiamo());
+            percorso, Cartelle::Dati(), QDateTime::currentDateTime(), barra.Richiamo());
         barra.Chiudi();
     }
     AggiornaContenuto();
@@ -285,7 +335,7 @@ void TfrmDati::btnRipristinaClick()
 void TfrmDati::btnVerificaClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const auto rapporto = VerificaArchivio::Verifica(Cartelle::Programma(), QDateTime::currentDateTime());
+    const auto rapporto = VerificaArchivio::Verifica(Cartelle::Dati(), QDateTime::currentDateTime());
     QApplication::restoreOverrideCursor();
     TfrmRapporto finestra(rapporto.testo, this);
     finestra.exec();

@@ -29,6 +29,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void btnCambiaCartellaClick();
     void btnCreaCopiaClick();
     void btnRipristinaClick();
     void btnVerificaClick();
@@ -38,6 +39,7 @@ private:
 
     QLabel *m_lblCartella;
     QLabel *m_lblContenuto;
+    QPushButton *m_btnCambiaCartella;
     QPushButton *m_btnCreaCopia;
     QPushButton *m_btnRipristina;
     QPushButton *m_btnVerifica;

@@ -95,6 +95,7 @@ private slots:
     {
         // The automatic copy's settings go to a temporary folder, never to the user's.
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_impostazioni.path());
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_impostazioni.path()));
     }
 
     void init() { QFile::remove(m_impostazioni.filePath(u"Orvalda/Orvalda.ini"_s)); }
@@ -146,11 +147,61 @@ private slots:
         TfrmDati w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.findChild<QLabel *>(u"lblCartella"_s)->text(), Cartelle::Programma());
+        QCOMPARE(w.findChild<QLabel *>(u"lblCartella"_s)->text(), Cartelle::Dati());
         QCOMPARE(w.findChild<QLabel *>(u"lblContenuto"_s)->text(),
             u"Schede: 2     Registri delle prestazioni: 1     Prestazioni: 3\n"
             u"Foto: 2     Documenti allegati: 1     Dimensione totale: 12,9 KB"_s);
         SalvaSchermata(&w, u"dati"_s);
+    }
+
+    // The data folder can be changed for the next start: a folder that cannot be made is refused
+    // with its name, a good one is saved in the settings; this run keeps its folder.
+    void changeDataFolder()
+    {
+        AmbienteProva amb;
+        Cartella dati;
+        RisponditoreFile risposte;
+        TfrmDati w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *cambia = w.findChild<QPushButton *>(u"btnCambiaCartella"_s);
+        QVERIFY(cambia);
+
+        QTemporaryDir altrove;
+        const QString file = altrove.filePath(u"un-file"_s);
+        Scrivi(file, "x");
+        const QString impossibile = file + u"/Orvalda"_s;
+        risposte.risposte = {impossibile};
+        QTest::mouseClick(cambia, Qt::LeftButton);
+        QCOMPARE(risposte.richieste.size(), 1);
+        QCOMPARE(risposte.richieste[0].tipo, DialoghiFile::Tipo::Cartella);
+        QCOMPARE(amb.messaggi.size(), 1);
+        QCOMPARE(amb.messaggi[0].first, Messaggi::Tipo::Avviso);
+        QCOMPARE(amb.messaggi[0].second,
+            u"La cartella\r\n%1\r\nnon esiste e non può essere creata."_s.arg(
+                QDir::toNativeSeparators(impossibile)));
+        QVERIFY(Cartelle::CartellaSalvata().isEmpty());
+
+        amb.messaggi.clear();
+        const QString condivisa = altrove.filePath(u"condivisa/Orvalda"_s);
+        risposte.risposte = {condivisa};
+        QTest::mouseClick(cambia, Qt::LeftButton);
+        QCOMPARE(amb.messaggi.size(), 1);
+        QCOMPARE(amb.messaggi[0].first, Messaggi::Tipo::Informazione);
+        QVERIFY2(amb.messaggi[0].second.contains(QDir::toNativeSeparators(condivisa)),
+            qPrintable(amb.messaggi[0].second));
+        QCOMPARE(QDir::cleanPath(Cartelle::CartellaSalvata()), QDir::cleanPath(condivisa));
+        QVERIFY(QFileInfo(condivisa).isDir());
+        // This run goes on with its own folder.
+        QCOMPARE(w.findChild<QLabel *>(u"lblCartella"_s)->text(), QDir::toNativeSeparators(Cartelle::Dati()));
+        QCOMPARE(QDir::cleanPath(Cartelle::Dati()), QDir::cleanPath(dati.cartella));
+
+        // Choosing the folder in use changes nothing and says nothing.
+        amb.messaggi.clear();
+        risposte.risposte = {dati.cartella};
+        QTest::mouseClick(cambia, Qt::LeftButton);
+        QVERIFY(amb.messaggi.isEmpty());
+        QCOMPARE(QDir::cleanPath(Cartelle::CartellaSalvata()), QDir::cleanPath(condivisa));
     }
 
     // Make a copy, lose the data folder, restore the copy: everything is back, the password too.
