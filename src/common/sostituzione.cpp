@@ -37,7 +37,17 @@ Sostituzione::~Sostituzione()
 
 QString Sostituzione::PrefissoTemporaneo(const QString &percorso)
 {
-    return percorso + u".salvataggio-"_s;
+    // The temporary name must fit where the file's own name fits (255 bytes on most systems): a
+    // long name is shortened, keeping whole characters.
+    static constexpr qsizetype kMassimo = 255;
+    const QString coda = u".salvataggio-"_s;
+    const QFileInfo info(percorso);
+    QString nome = info.fileName();
+    while (!nome.isEmpty() && QFile::encodeName(nome).size() + coda.size() + kLettereCaso > kMassimo)
+        nome.chop(nome.size() >= 2 && nome.at(nome.size() - 1).isLowSurrogate() ? 2 : 1);
+    if (nome.size() == info.fileName().size())
+        return percorso + coda;
+    return percorso.left(percorso.size() - info.fileName().size()) + nome + coda;
 }
 
 bool Sostituzione::CreaCartella(const QString &cartella)

@@ -1,9 +1,9 @@
 #include "access/password.h"
 #include "card/allegati.h"
-#include "photo/fotoscheda.h"
 #include "common/cartelle.h"
 #include "common/filenativo.h"
 #include "common/sostituzione.h"
+#include "photo/fotoscheda.h"
 #include "register/registrolavori.h"
 
 #include <QDir>
@@ -204,6 +204,35 @@ private slots:
         QCOMPARE(f.readAll(), QByteArray("vecchio"));
         QCOMPARE(
             QDir(m_dir->path()).entryList({u"unins000.dll.*"_s}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // A name as long as the system allows still gets its temporary file beside it: the temporary
+    // name is shortened, not the saved one.
+    void longestNamesAreReplaced_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("236 bytes") << QString(232, u'a') + u".pdf"_s;
+        QTest::newRow("237 bytes") << QString(233, u'a') + u".pdf"_s;
+        QTest::newRow("255 bytes") << QString(251, u'b') + u".pdf"_s;
+        QTest::newRow("two-byte letters") << QString(125, QChar(0x0434)) + u".txt"_s;
+        QTest::newRow("four-byte letters")
+            << QString(60, u'x') + QString::fromUcs4(U"\U0001F600").repeated(47) + u".txt"_s;
+    }
+
+    void longestNamesAreReplaced()
+    {
+        QFETCH(QString, nome);
+        QVERIFY(QFile::encodeName(nome).size() <= 255);
+        const QString percorso = m_dir->filePath(nome);
+        Scrivi(percorso, "vecchio");
+        Sostituzione s(percorso);
+        QVERIFY2(s.Apri(), qPrintable(s.Errore()));
+        QVERIFY(s.Scrivi("nuovo"));
+        QVERIFY2(s.Conferma(), qPrintable(s.Errore()));
+        QFile f(percorso);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("nuovo"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden).size(), 2); // and origine.pdf
     }
 
 private:
