@@ -14,9 +14,9 @@
 #include "access/password.h"
 #include "archive/archiviodipendenti.h"
 #include "card/allegati.h"
-#include "photo/fotoscheda.h"
 #include "common/cartelle.h"
 #include "common/filenativo.h"
+#include "photo/fotoscheda.h"
 #include "register/registrolavori.h"
 #include "registri.h"
 

@@ -14,8 +14,8 @@ void CopiaAllUscita(QWidget *parent)
     if (!impostazioni.allUscita || impostazioni.cartella.trimmed().isEmpty())
         return;
     BarraAvanzamento barra(parent, u"Copia di sicurezza automatica in corso..."_s);
-    const auto esito = CopiaSicurezza::CopiaAutomatica(Cartelle::Dati(), impostazioni.cartella.trimmed(),
-        QDateTime::currentDateTime(), barra.Richiamo());
+    const auto esito = CopiaSicurezza::CopiaAutomatica(
+        Cartelle::Dati(), impostazioni.cartella.trimmed(), QDateTime::currentDateTime(), barra.Richiamo());
     barra.Chiudi();
     if (esito.stato == CopiaSicurezza::Stato::Fallito || esito.stato == CopiaSicurezza::Stato::Occupato)
         Messaggi::Avviso(

@@ -96,7 +96,8 @@ private slots:
             QVERIFY(Cartelle::SalvaCartellaDati(Percorso(u"salvata"_s)));
         QStringList argomenti {u"orvalda"_s};
         for (QString o : std::as_const(opzioni))
-            argomenti.append(o == u"riga"_s ? Percorso(o) : o.replace(u"=riga"_s, u'=' + Percorso(u"riga"_s)));
+            argomenti.append(
+                o == u"riga"_s ? Percorso(o) : o.replace(u"=riga"_s, u'=' + Percorso(u"riga"_s)));
 
         const Cartelle::Scelta s = Cartelle::Decidi(argomenti, bin);
         QCOMPARE(int(s.origine), origine);
