@@ -339,28 +339,6 @@ double CercaSulloSchermo(bool dueFiltri, std::unique_ptr<TfrmTrovaDipendenti> *t
     return ms;
 }
 
-// kB of a line of /proc/self/status ("VmRSS", "VmHWM"); 0 where there is none.
-long MemoriaKb(const char *voce)
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray chiave = QByteArray(voce) + ':';
-    for (const QByteArray &riga : f.readAll().split('\n')) {
-        if (riga.startsWith(chiave))
-            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-// Resets the peak of resident memory, so that VmHWM tells the peak of what follows.
-void AzzeraPicco()
-{
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
-
 // One press of "Trova" on the list of every card with a text no line holds: the whole list is
 // gone through. Records the memory the press took above what was resident before it.
 double PremiTrova(TfrmTrovaDipendenti &dlg, long &crescitaKb)
@@ -368,10 +346,10 @@ double PremiTrova(TfrmTrovaDipendenti &dlg, long &crescitaKb)
     auto *trova = dlg.findChild<QLineEdit *>(u"txtTrova"_s);
     auto *pulsante = dlg.findChild<QPushButton *>(u"btnTrova"_s);
     trova->setText(u"nessuno ha questo testo"_s);
-    const long prima = MemoriaKb("VmRSS");
-    AzzeraPicco();
+    const long prima = Banco::MemoriaKb("VmRSS");
+    Banco::AzzeraPicco();
     const double ms = Banco::Tempo([&] { pulsante->click(); });
-    crescitaKb = std::max(crescitaKb, MemoriaKb("VmHWM") - prima);
+    crescitaKb = std::max(crescitaKb, Banco::MemoriaKb("VmHWM") - prima);
     return ms;
 }
 

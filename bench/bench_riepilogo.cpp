@@ -105,31 +105,14 @@ double Schermo(TfrmRiepStraordinari &schermata)
     return ms;
 }
 
-long MemoriaKb(const char *voce)
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray chiave = QByteArray(voce) + ':';
-    for (const QByteArray &riga : f.readAll().split('\n')) {
-        if (riga.startsWith(chiave))
-            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
 double PremiTrova(TfrmRiepStraordinari &schermata, long &crescitaKb)
 {
     schermata.findChild<QLineEdit *>(u"txtTrova"_s)->setText(u"nessuna ha questo testo"_s);
     auto *pulsante = schermata.findChild<QPushButton *>(u"btnTrova"_s);
-    const long prima = MemoriaKb("VmRSS");
-    {
-        QFile f(u"/proc/self/clear_refs"_s);
-        if (f.open(QIODevice::WriteOnly))
-            f.write("5");
-    }
+    const long prima = Banco::MemoriaKb("VmRSS");
+    Banco::AzzeraPicco();
     const double ms = Banco::Tempo([&] { pulsante->click(); });
-    crescitaKb = std::max(crescitaKb, MemoriaKb("VmHWM") - prima);
+    crescitaKb = std::max(crescitaKb, Banco::MemoriaKb("VmHWM") - prima);
     return ms;
 }
 

@@ -102,35 +102,14 @@ double LetturaDiTutti()
     });
 }
 
-long MemoriaKb(const char *voce)
-{
-    QFile f(u"/proc/self/status"_s);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray chiave = QByteArray(voce) + ':';
-    for (const QByteArray &riga : f.readAll().split('\n')) {
-        if (riga.startsWith(chiave))
-            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
-
-// Resets the peak to what the process holds now; returns that.
-long AzzeraPicco()
-{
-    QFile f(u"/proc/self/clear_refs"_s);
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-    return MemoriaKb("VmRSS");
-}
-
 double Calcolo(qint64 &trovate, double &totale, long &piccoKb)
 {
-    const long prima = AzzeraPicco();
+    Banco::AzzeraPicco();
+    const long prima = Banco::MemoriaKb("VmRSS");
     RiepilogoTutti r;
     const double ms
         = Banco::Tempo([&] { r = CalcolaRiepilogoTutti(Inizio, Fine, [](int, int) { return true; }); });
-    piccoKb = std::max(piccoKb, MemoriaKb("VmHWM") - prima);
+    piccoKb = std::max(piccoKb, Banco::MemoriaKb("VmHWM") - prima);
     if (r.esito != RiepilogoTutti::Esito::Completo)
         qFatal("summary failed");
     QList<int> righe;
@@ -150,12 +129,13 @@ double Schermo(long &piccoKb, QString &totale)
     schermata->ImpostaIntervallo(Inizio, Fine);
     schermata->setWindowState(Qt::WindowNoState);
     schermata->resize(1016, 713);
-    const long prima = AzzeraPicco();
+    Banco::AzzeraPicco();
+    const long prima = Banco::MemoriaKb("VmRSS");
     const double ms = Banco::Tempo([&] {
         schermata->CaricaRiepilogo();
         schermata->findChild<QAbstractItemView *>(u"lstLavoratori"_s)->doItemsLayout();
     });
-    piccoKb = std::max(piccoKb, MemoriaKb("VmHWM") - prima);
+    piccoKb = std::max(piccoKb, Banco::MemoriaKb("VmHWM") - prima);
     totale = schermata->findChild<QLabel *>(u"lblTotOre"_s)->text();
     return ms;
 }

@@ -4,7 +4,9 @@
 // that whatever else the machine is doing weighs on the cases and their anchors alike. Reports
 // the median, the fastest and the slowest round of each case.
 
+#include <QByteArray>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -151,6 +153,29 @@ double Tempo(F &&f)
     t.start();
     f();
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+// kB of a line of /proc/self/status ("VmRSS", "VmHWM"); 0 where there is none.
+inline long MemoriaKb(const char *voce)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray chiave = QByteArray(voce) + ':';
+    for (const QByteArray &riga : f.readAll().split('\n')) {
+        if (riga.startsWith(chiave))
+            return riga.mid(chiave.size()).trimmed().split(' ').value(0).toLong();
+    }
+    return 0;
+}
+
+// Resets the peak of resident memory to what the process holds now, so that VmHWM tells the peak
+// of what follows.
+inline void AzzeraPicco()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 } // namespace Banco
