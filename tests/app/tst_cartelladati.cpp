@@ -4,6 +4,7 @@
 #include "photo/modale.h"
 #include "services/messaggi.h"
 #include "support/ambiente.h"
+#include "support/casaprova.h"
 #include "support/risponditorefile.h"
 
 #include <QApplication>
@@ -21,7 +22,7 @@ class TstCartellaDati : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_casa;
+    std::unique_ptr<CasaProva> m_casa;
     QList<QPair<Messaggi::Tipo, QString>> m_messaggi;
 
     QString Percorso(const QString &nome) const { return m_casa->filePath(nome); }
@@ -54,12 +55,8 @@ class TstCartellaDati : public QObject
 private slots:
     void init()
     {
-        m_casa = std::make_unique<QTemporaryDir>();
+        m_casa = std::make_unique<CasaProva>();
         QVERIFY(m_casa->isValid());
-        qputenv("HOME", QFile::encodeName(m_casa->path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Percorso(u"config"_s)));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(Percorso(u"dati-utente"_s)));
-        qunsetenv("ORVALDA_CARTELLA");
         Cartelle::ImpostaPerProve(QString());
         Cartelle::UsaCartellaDati(QString());
         m_messaggi.clear();

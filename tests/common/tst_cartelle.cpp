@@ -1,4 +1,5 @@
 #include "common/cartelle.h"
+#include "support/casaprova.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,7 +15,7 @@ class TstCartelle : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<QTemporaryDir> m_casa;
+    std::unique_ptr<CasaProva> m_casa;
 
     QString Percorso(const QString &nome) const { return m_casa->filePath(nome); }
 
@@ -30,12 +31,8 @@ private slots:
 
     void init()
     {
-        m_casa = std::make_unique<QTemporaryDir>();
+        m_casa = std::make_unique<CasaProva>();
         QVERIFY(m_casa->isValid());
-        qputenv("HOME", QFile::encodeName(m_casa->path()));
-        qputenv("XDG_CONFIG_HOME", QFile::encodeName(Percorso(u"config"_s)));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(Percorso(u"dati-utente"_s)));
-        qunsetenv("ORVALDA_CARTELLA");
         Cartelle::ImpostaPerProve(QString());
     }
 
