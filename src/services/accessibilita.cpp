@@ -1,6 +1,7 @@
 #include "services/accessibilita.h"
 
 #include <QAccessible>
+#include <QFontMetrics>
 #include <QLabel>
 
 namespace Accessibilita {
@@ -11,6 +12,16 @@ void MostraTesto(QLabel *etichetta, const QString &testo)
     etichetta->setAccessibleDescription(testo);
     QAccessibleEvent cambio(etichetta, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&cambio);
+}
+
+void MostraTotale(QLabel *etichetta, const QString &totale, const QFont &disegnato)
+{
+    QFont carattere = disegnato;
+    const int spazio = etichetta->contentsRect().width();
+    while (carattere.pointSize() > 8 && QFontMetrics(carattere).horizontalAdvance(totale) > spazio)
+        carattere.setPointSize(carattere.pointSize() - 1);
+    etichetta->setFont(carattere);
+    MostraTesto(etichetta, totale);
 }
 
 } // namespace Accessibilita

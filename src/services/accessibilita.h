@@ -1,5 +1,6 @@
 #pragma once
 
+class QFont;
 class QLabel;
 class QString;
 
@@ -11,5 +12,10 @@ namespace Accessibilita {
 // and whose text changes: the text is exposed as the label's description, and the change is
 // announced. Qt exposes the text of an unnamed label only.
 void MostraTesto(QLabel *etichetta, const QString &testo);
+
+// Shows a total whole in such a label, as MostraTesto does: a right-aligned label would cut its
+// leading digits, so a total too long for the label at its designed font `disegnato` is drawn
+// smaller instead.
+void MostraTotale(QLabel *etichetta, const QString &totale, const QFont &disegnato);
 
 } // namespace Accessibilita

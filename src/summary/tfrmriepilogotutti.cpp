@@ -5,6 +5,7 @@
 #include "export/menuesportazione.h"
 #include "print/report.h"
 #include "print/stampareport.h"
+#include "services/accessibilita.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/pulsanti.h"
@@ -135,17 +136,6 @@ const QString Tutti = u"Tutti"_s;
 QString Conta(int n, const QString &uno, const QString &molti)
 {
     return QString::number(n) + u' ' + (n == 1 ? uno : molti);
-}
-
-// The total whole, drawn smaller when it is too long for the label at its designed size.
-void MostraTotale(QLabel *etichetta, const QString &totale, const QFont &disegnato)
-{
-    QFont carattere = disegnato;
-    const int spazio = etichetta->contentsRect().width();
-    while (carattere.pointSize() > 8 && QFontMetrics(carattere).horizontalAdvance(totale) > spazio)
-        carattere.setPointSize(carattere.pointSize() - 1);
-    etichetta->setFont(carattere);
-    etichetta->setText(totale);
 }
 
 } // namespace
@@ -316,7 +306,7 @@ void TfrmRiepilogoTutti::AggiornaElenco()
 
     m_ui->lblLavoratori->setText(Conta(t.lavoratori, u"lavoratore"_s, u"lavoratori"_s));
     m_ui->lblTrovate->setText(QString::number(t.prestazioni) + u" lavori svolti"_s);
-    MostraTotale(m_ui->lblTotOre, ScriviDecimale(t.ore), m_carattereTotale);
+    Accessibilita::MostraTotale(m_ui->lblTotOre, ScriviDecimale(t.ore), m_carattereTotale);
     m_ui->lblIlleggibili->setVisible(t.illeggibili > 0);
     m_ui->lblIlleggibili->setText(t.illeggibili == 1
             ? u"1 registro illeggibile, escluso dai totali"_s

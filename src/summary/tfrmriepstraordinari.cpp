@@ -91,18 +91,6 @@ QString &Ricordato()
     return testo;
 }
 
-// Shows the total whole: a right-aligned label would cut its leading digits, so a total too long
-// for the label at the designed size is drawn smaller instead.
-void MostraTotale(QLabel *etichetta, const QString &totale, const QFont &disegnato)
-{
-    QFont carattere = disegnato;
-    const int spazio = etichetta->contentsRect().width();
-    while (carattere.pointSize() > 8 && QFontMetrics(carattere).horizontalAdvance(totale) > spazio)
-        carattere.setPointSize(carattere.pointSize() - 1);
-    etichetta->setFont(carattere);
-    Accessibilita::MostraTesto(etichetta, totale);
-}
-
 } // namespace
 
 TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
@@ -181,7 +169,7 @@ void TfrmRiepStraordinari::CaricaRiepilogo()
     m_ui->titTipologia->setText(codice.isEmpty() ? u"- - -"_s : codice);
 
     Riepilogo r = CalcolaRiepilogo(codice, m_dataInizio, m_dataFine);
-    MostraTotale(m_ui->lblTotCosti, r.TotaleTesto(), m_carattereTotale);
+    Accessibilita::MostraTotale(m_ui->lblTotCosti, r.TotaleTesto(), m_carattereTotale);
     const Riepilogo::Esito esito = r.esito;
     const int trovate = r.Trovate();
     const QString avvisoVoce = r.AvvisoVoce();

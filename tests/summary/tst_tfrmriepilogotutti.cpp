@@ -249,6 +249,8 @@ private slots:
         QCOMPARE(Testo("lblLavoratori"), u"30 lavoratori"_s);
         QCOMPARE(Testo("lblTrovate"), QString::number(mese.Prestazioni()) + u" lavori svolti"_s);
         QCOMPARE(Testo("lblTotOre"), Decimi(mese.Decimi()));
+        // A screen reader hears the total, not only its name.
+        QCOMPARE(c<QLabel>("lblTotOre")->accessibleDescription(), Decimi(mese.Decimi()));
         QVERIFY(!c<QLabel>("lblIlleggibili")->isVisible());
 
         c<QCheckBox>("chkSenzaPrestazioni")->click();
