@@ -151,6 +151,8 @@ TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
     setWindowState(Qt::WindowMaximized);
     ImpostaSfondoSfumato(this);
     m_carattereTotale = m_ui->lblTotOre->font();
+    m_ui->lblLavoratori->setAccessibleName(u"Numero di lavoratori"_s);
+    m_ui->lblTrovate->setAccessibleName(u"Numero di lavori svolti"_s);
 
     m_righe = new ModelloRiepilogoTutti(this);
     QTableView *lista = m_ui->lstLavoratori;
@@ -304,8 +306,8 @@ void TfrmRiepilogoTutti::AggiornaElenco()
     const TotaliRiepilogo t = m_riepilogo.Totali(righe);
     m_righe->Imposta(&m_riepilogo, std::move(righe));
 
-    m_ui->lblLavoratori->setText(Conta(t.lavoratori, u"lavoratore"_s, u"lavoratori"_s));
-    m_ui->lblTrovate->setText(QString::number(t.prestazioni) + u" lavori svolti"_s);
+    Accessibilita::MostraTesto(m_ui->lblLavoratori, Conta(t.lavoratori, u"lavoratore"_s, u"lavoratori"_s));
+    Accessibilita::MostraTesto(m_ui->lblTrovate, QString::number(t.prestazioni) + u" lavori svolti"_s);
     Accessibilita::MostraTotale(m_ui->lblTotOre, ScriviDecimale(t.ore), m_carattereTotale);
     m_ui->lblIlleggibili->setVisible(t.illeggibili > 0);
     m_ui->lblIlleggibili->setText(t.illeggibili == 1

@@ -251,6 +251,7 @@ private slots:
         QCOMPARE(Testo("lblTotOre"), Decimi(mese.Decimi()));
         // A screen reader hears the total, not only its name.
         QCOMPARE(c<QLabel>("lblTotOre")->accessibleDescription(), Decimi(mese.Decimi()));
+        QCOMPARE(c<QLabel>("lblLavoratori")->accessibleDescription(), u"30 lavoratori"_s);
         QVERIFY(!c<QLabel>("lblIlleggibili")->isVisible());
 
         c<QCheckBox>("chkSenzaPrestazioni")->click();
