@@ -1,29 +1,33 @@
-// Measures, in one process, interleaved in the same rounds:
-//   (a) the search list print: 100,000 result lines put into the list template, laid out and
-//       printed to a PDF file through the report engine;
-//   (b) the anchor: the same lines, title and footer drawn by a bare QPainter loop into a
-//       QPdfWriter with the same pages (same font, line pitch and page breaks).
-// and prints the medians with min and max, and the ratio a/b of the medians.
-// Run: QT_QPA_PLATFORM=offscreen bench_stampa [rounds]
+// Measures, in one process, interleaved in the same rounds, a list print through the report
+// engine against a bare QPainter loop that draws the same pages:
+//   riepilogo (the default): the hours summary of --righe entries (20,000) laid out and printed
+//       the way the summary screen prints it: the filled template prepared, then printed on a
+//       QPrinter set up as the print dialog leaves it when "print to file" (PDF) is chosen;
+//   ricerca (--ricerca): the search list of --righe result lines (100,000) printed to a
+//       QPdfWriter.
+// The anchor draws the same title, lines, page breaks and footer by hand into a QPdfWriter with
+// the same page, font and line pitch. Prints the medians with min and max and the ratio.
+// Run: QT_QPA_PLATFORM=offscreen bench_stampa [--righe N] [--giri R] [--ricerca]
 
+#include "giri.h"
 #include "print/stampeelenco.h"
+#include "register/tschedalavoro.h"
 
-#include <QElapsedTimer>
+#include <QDate>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int NumeroRighe = 100000;
+const QString CodiceFiscale = u"RSSMRA80A01H501U"_s;
 
 QString Adatta(const QString &s, int n)
 {
@@ -31,7 +35,7 @@ QString Adatta(const QString &s, int n)
 }
 
 // Result lines as the search writes them: name, mobile, qualification, department, availability.
-QStringList Righe()
+QStringList RigheRicerca(int numero)
 {
     QRandomGenerator caso(20260316);
     const QStringList cognomi {u"Rossi"_s, u"Bianchi"_s, u"Verdi"_s, u"Esposito"_s, u"Colombo"_s, u"Ricci"_s};
@@ -41,8 +45,8 @@ QStringList Righe()
     const QStringList disponibilita {
         u"Sempre"_s, u"Solo mattina"_s, u"Fine settimana e festivi, con preavviso"_s};
     QStringList righe;
-    righe.reserve(NumeroRighe);
-    for (int i = 0; i < NumeroRighe; ++i) {
+    righe.reserve(numero);
+    for (int i = 0; i < numero; ++i) {
         const auto pesca = [&caso](const QStringList &l) { return l.at(caso.bounded(int(l.size()))); };
         righe.append(Adatta(pesca(cognomi) + u' ' + pesca(nomi), 26) + u"  Cel. "_s
             + Adatta(u"3%1"_s.arg(caso.bounded(100000000, 999999999)), 14) + u"  Qual. "_s
@@ -52,91 +56,115 @@ QStringList Righe()
     return righe;
 }
 
-double Motore(const QStringList &righe, const QString &file, int *pagine)
+// Entry lines as the summary lists them.
+QStringList RigheRiepilogo(int numero)
 {
-    QElapsedTimer t;
-    t.start();
-    const Report r = StampeElenco::Ricerca(righe);
-    QPdfWriter w(file);
-    r.Stampa(w);
-    *pagine = r.PaginePreparate();
-    return double(t.nsecsElapsed()) / 1e6;
+    QRandomGenerator caso(20250301);
+    const QDate primo(2023, 1, 1);
+    const QStringList attivita {u"Montaggio ponteggi"_s, u"Facchinaggio"_s, u"Pulizia uffici"_s,
+        u"Assistenza sala congressi"_s, u"Inventario di magazzino"_s};
+    const QStringList luoghi {u"Cantiere di via Roma"_s, u"Porto, banchina 4"_s, u"Sede centrale"_s};
+    QStringList righe;
+    righe.reserve(numero);
+    for (int i = 0; i < numero; ++i) {
+        TSchedaLavoro s;
+        s.Data = primo.addDays(caso.bounded(365)).toString(u"dd/MM/yyyy"_s);
+        s.Attivita = attivita.at(caso.bounded(int(attivita.size())));
+        s.Luogo = luoghi.at(caso.bounded(int(luoghi.size())));
+        s.Orario = u"08:00 - 12:00"_s;
+        s.TotOre = caso.bounded(8) == 0 ? u"4,5"_s : QString::number(caso.bounded(1, 13));
+        righe.append(RigaLavoro(s));
+    }
+    return righe;
+}
+
+// The summary print as the summary screen makes it: the template filled and prepared, then the
+// pages printed on the printer the print dialog hands back for "print to file".
+double Riepilogo(const QStringList &righe, const QString &file, int *pagine)
+{
+    return Banco::Tempo([&] {
+        const Report r = StampeElenco::Riepilogo(
+            CodiceFiscale, righe, u"Dal   01/01/2023   al   31/12/2023"_s, u"12345,5"_s);
+        QPrinter stampante(QPrinter::HighResolution);
+        stampante.setDocName(r.NomeReport());
+        stampante.setPageLayout(r.Impaginazione());
+        stampante.setOutputFormat(QPrinter::PdfFormat);
+        stampante.setOutputFileName(file);
+        r.Stampa(stampante, stampante.supportsMultipleCopies() ? 1 : stampante.copyCount());
+        *pagine = r.PaginePreparate();
+    });
+}
+
+double Ricerca(const QStringList &righe, const QString &file, int *pagine)
+{
+    return Banco::Tempo([&] {
+        const Report r = StampeElenco::Ricerca(righe);
+        QPdfWriter w(file);
+        r.Stampa(w);
+        *pagine = r.PaginePreparate();
+    });
 }
 
 // The same pages by hand: A4 landscape, 10 mm margins, the title on the first page, 12.822 units a
 // line, the band's 10 units and the footer after the last line.
-double Nudo(const QStringList &righe, const QString &file, int *pagine)
+double Nudo(const QString &titolo, const QStringList &righe, const QString &file, int *pagine)
 {
-    QElapsedTimer t;
-    t.start();
-    QPdfWriter w(file);
-    w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
-        QPageLayout::Millimeter));
-    QPainter p(&w);
-    const double s = w.logicalDpiY() / 96.0;
-    const double mm = 3.7795 * s;
-    const double altezza = 190 * mm;
-    const double passo = 12.822 * s;
-    QFont corpo(u"Courier New"_s);
-    corpo.setPointSizeF(8);
-    corpo.setStyleHint(QFont::Monospace);
-    corpo.setKerning(false);
-    QFont testata(u"Verdana"_s);
-    testata.setPointSizeF(9);
-    testata.setBold(true);
-    const QColor grigio(0x70, 0x80, 0x90);
-    const QRectF titolo(2 * mm, 1 * mm, 273 * mm, 5 * mm);
-    p.fillRect(titolo, grigio);
-    p.setFont(testata);
-    p.setPen(Qt::white);
-    p.drawText(titolo, Qt::AlignCenter, u"Riepilogo schede lavoratori in archivio"_s);
-    double y = 8 * mm;
-    p.setFont(corpo);
-    p.setPen(Qt::black);
-    const QFontMetricsF fm(corpo, &w);
-    const double dentro = (passo - fm.height()) / 2 + fm.ascent();
-    const QRectF colonna(3 * mm, 0, 273 * mm, altezza);
-    p.setClipRect(colonna);
-    int n = 1;
-    for (const QString &riga : righe) {
-        if (y + passo > altezza) {
+    return Banco::Tempo([&] {
+        QPdfWriter w(file);
+        w.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+            QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+        QPainter p(&w);
+        const double s = w.logicalDpiY() / 96.0;
+        const double mm = 3.7795 * s;
+        const double altezza = 190 * mm;
+        const double passo = 12.822 * s;
+        QFont corpo(u"Courier New"_s);
+        corpo.setPointSizeF(8);
+        corpo.setStyleHint(QFont::Monospace);
+        corpo.setKerning(false);
+        QFont testata(u"Verdana"_s);
+        testata.setPointSizeF(9);
+        testata.setBold(true);
+        const QColor grigio(0x70, 0x80, 0x90);
+        const QRectF riquadro(2 * mm, 1 * mm, 273 * mm, 5 * mm);
+        p.fillRect(riquadro, grigio);
+        p.setFont(testata);
+        p.setPen(Qt::white);
+        p.drawText(riquadro, Qt::AlignCenter, titolo);
+        double y = 8 * mm;
+        p.setFont(corpo);
+        p.setPen(Qt::black);
+        const QFontMetricsF fm(corpo, &w);
+        const double dentro = (passo - fm.height()) / 2 + fm.ascent();
+        const QRectF colonna(3 * mm, 0, 273 * mm, altezza);
+        p.setClipRect(colonna);
+        int n = 1;
+        for (const QString &riga : righe) {
+            if (y + passo > altezza) {
+                w.newPage();
+                ++n;
+                y = 0;
+                p.setClipRect(colonna);
+            }
+            p.drawText(QPointF(3 * mm + 2 * s, y + dentro), riga);
+            y += passo;
+        }
+        p.setClipping(false);
+        y += 10 * s;
+        if (y + 8 * mm > altezza) {
             w.newPage();
             ++n;
             y = 0;
-            p.setClipRect(colonna);
         }
-        p.drawText(QPointF(3 * mm + 2 * s, y + dentro), riga);
-        y += passo;
-    }
-    p.setClipping(false);
-    y += 10 * s;
-    if (y + 8 * mm > altezza) {
-        w.newPage();
-        ++n;
-        y = 0;
-    }
-    const QRectF piede(3 * mm, y + 2 * mm, 272 * mm, 5 * mm);
-    p.fillRect(piede, grigio);
-    testata.setPointSizeF(8);
-    p.setFont(testata);
-    p.setPen(Qt::white);
-    p.drawText(piede, Qt::AlignCenter, StampeElenco::PiedeConOra(QDateTime::currentDateTime()));
-    p.end();
-    *pagine = n;
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
-struct Sintesi
-{
-    double mediana, minimo, massimo;
-};
-
-Sintesi Riassumi(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    const double med = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    return {med, v.front(), v.back()};
+        const QRectF piede(3 * mm, y + 2 * mm, 272 * mm, 5 * mm);
+        p.fillRect(piede, grigio);
+        testata.setPointSizeF(8);
+        p.setFont(testata);
+        p.setPen(Qt::white);
+        p.drawText(piede, Qt::AlignCenter, StampeElenco::PiedeConOra(QDateTime::currentDateTime()));
+        p.end();
+        *pagine = n;
+    });
 }
 
 } // namespace
@@ -144,31 +172,38 @@ Sintesi Riassumi(std::vector<double> v)
 int main(int argc, char *argv[])
 {
     QGuiApplication app(argc, argv);
-    const int giri = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const bool ricerca = Banco::Bandiera(argc, argv, "ricerca");
+    const int numero = int(Banco::Opzione(argc, argv, "righe", ricerca ? 100000 : 20000));
+    const int giri = int(Banco::Opzione(argc, argv, "giri", 5));
     QTemporaryDir dir;
-    const QStringList righe = Righe();
-    std::vector<double> motore, nudo;
     int pagineMotore = 0, pagineNudo = 0;
-    // Warm-up of fonts and the PDF engine, not counted.
-    Nudo(righe.mid(0, 1000), dir.filePath(u"caldo.pdf"_s), &pagineNudo);
-    for (int g = 0; g < giri; ++g) {
-        // Alternate which one goes first, so neither always finds the caches warm.
-        if (g % 2 == 0) {
-            motore.push_back(Motore(righe, dir.filePath(u"motore.pdf"_s), &pagineMotore));
-            nudo.push_back(Nudo(righe, dir.filePath(u"nudo.pdf"_s), &pagineNudo));
-        } else {
-            nudo.push_back(Nudo(righe, dir.filePath(u"nudo.pdf"_s), &pagineNudo));
-            motore.push_back(Motore(righe, dir.filePath(u"motore.pdf"_s), &pagineMotore));
-        }
-        std::printf("giro %d: motore %.0f ms, nudo %.0f ms\n", g + 1, motore.back(), nudo.back());
-        std::fflush(stdout);
+    Banco::Giri g;
+    if (ricerca) {
+        const QStringList righe = RigheRicerca(numero);
+        g.Aggiungi(
+            "ricerca, motore (PDF)", [&] { return Ricerca(righe, dir.filePath(u"m.pdf"_s), &pagineMotore); });
+        g.Aggiungi("ricerca, ciclo nudo", [&] {
+            return Nudo(
+                u"Riepilogo schede lavoratori in archivio"_s, righe, dir.filePath(u"n.pdf"_s), &pagineNudo);
+        });
+    } else {
+        const QStringList righe = RigheRiepilogo(numero);
+        // The bare loop prints the summary's own closing lines too.
+        QStringList tutte = righe;
+        tutte << u"- - - - - - - - - - - - - - - -"_s
+              << u"INTERVALLO SELEZIONATO:    Dal   01/01/2023   al   31/12/2023"_s
+              << u"TOTALE LAVORI SVOLTI:      %1"_s.arg(numero) << u"TOTALE ORE DI LAVORO:      12345,5"_s;
+        g.Aggiungi("riepilogo, motore (QPrinter PDF)",
+            [&] { return Riepilogo(righe, dir.filePath(u"m.pdf"_s), &pagineMotore); });
+        g.Aggiungi("riepilogo, ciclo nudo", [&] {
+            return Nudo(u"Riepilogo prestazioni del lavoratore con C.F. "_s + CodiceFiscale, tutte,
+                dir.filePath(u"n.pdf"_s), &pagineNudo);
+        });
     }
-    const Sintesi a = Riassumi(motore);
-    const Sintesi b = Riassumi(nudo);
-    std::printf(
-        "%d righe, pagine: motore %d, nudo %d, %d giri\n", NumeroRighe, pagineMotore, pagineNudo, giri);
-    std::printf("motore: mediana %.0f ms (min %.0f, max %.0f)\n", a.mediana, a.minimo, a.massimo);
-    std::printf("nudo:   mediana %.0f ms (min %.0f, max %.0f)\n", b.mediana, b.minimo, b.massimo);
-    std::printf("rapporto delle mediane: %.2f\n", a.mediana / b.mediana);
+    g.Esegui(giri);
+    std::printf("%d righe, pagine: motore %d, ciclo nudo %d\n", numero, pagineMotore, pagineNudo);
+    g.Stampa();
+    g.Rapporto("motore / ciclo nudo", ricerca ? "ricerca, motore (PDF)" : "riepilogo, motore (QPrinter PDF)",
+        ricerca ? "ricerca, ciclo nudo" : "riepilogo, ciclo nudo", "<= 1.5");
     return pagineMotore == pagineNudo ? 0 : 1;
 }

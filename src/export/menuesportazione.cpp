@@ -3,6 +3,7 @@
 #include "export/scrittorecsv.h"
 #include "export/scrittorexlsx.h"
 #include "services/dialoghifile.h"
+#include "services/dialogoavanzamento.h"
 #include "services/messaggi.h"
 
 #include <QAbstractItemView>
@@ -75,6 +76,11 @@ QString ChiediPercorso(QWidget *parent, MenuEsportazione::Formato formato, const
 }
 
 } // namespace
+
+QString MenuEsportazione::TestoEsportazione()
+{
+    return u"Esportazione: riga %1 di %2"_s;
+}
 
 MenuEsportazione *MenuEsportazione::Installa(QAbstractItemView *lista, Fornitore fornitore)
 {
@@ -174,11 +180,17 @@ void MenuEsportazione::Esporta(Formato formato)
         return;
 
     QString errore;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The busy cursor leaves "Annulla" of the progress dialog clickable.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    DialogoAvanzamento avanzamento(finestra, TestoEsportazione());
     const bool scritto = formato == Formato::Excel
-        ? ScriviXlsx(QList<Tabella> {*elenco.tabella} + elenco.altriFogli, percorso, &errore)
-        : ScriviCsv(*elenco.tabella, percorso, &errore);
+        ? ScriviXlsx(QList<Tabella> {*elenco.tabella} + elenco.altriFogli, percorso, &errore, &avanzamento)
+        : ScriviCsv(*elenco.tabella, percorso, &errore, &avanzamento);
+    avanzamento.Chiudi();
     QApplication::restoreOverrideCursor();
+    // Stopped by the user: no file, and nothing more to say.
+    if (!scritto && avanzamento.Annullato())
+        return;
 
     const QString nativo = QDir::toNativeSeparators(percorso);
     if (!scritto) {

@@ -16,7 +16,9 @@ class QMenu;
 // rows from the stored records when they are asked for; the list's own lines are not read.
 //
 // An export asks for a file with the save dialog (a name proposed from the content, the question
-// before replacing a file), writes it whole or not at all and says how it went. Copia puts the
+// before replacing a file), writes it whole or not at all and says how it went (a long export
+// shows its rows in a progress dialog with "Annulla"; a stopped one leaves no file and says
+// nothing). Copia puts the
 // selected lines, or all of them when none is selected, on the clipboard as tab-separated text.
 class MenuEsportazione final : public QObject
 {
@@ -37,6 +39,9 @@ public:
 
     // The menu as it is shown; the caller owns it.
     QMenu *CreaMenu(QWidget *parent);
+
+    // The text of the export's progress dialog, "%1" the row and "%2" the rows.
+    static QString TestoEsportazione();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,8 +1,10 @@
 #include "export/scrittorecsv.h"
 
+#include "common/avanzamento.h"
 #include "export/tabella.h"
 
 #include <QSaveFile>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -35,9 +37,11 @@ void AggiungiRiga(QString &riga, const QList<Cella> &celle, int colonne)
     riga += u"\r\n"_s;
 }
 
-} // namespace
+// Rows between two reports of progress: a report costs a call and a look at the clock.
+constexpr qsizetype PassoAvanzamento = 64;
 
-QByteArray TestoCsv(const Tabella &tabella)
+// The text, or nothing when the progress stopped it.
+std::optional<QByteArray> Componi(const Tabella &tabella, Avanzamento *avanzamento)
 {
     const int colonne = tabella.Colonne();
     QByteArray out("\xEF\xBB\xBF");
@@ -48,17 +52,35 @@ QByteArray TestoCsv(const Tabella &tabella)
     AggiungiRiga(riga, intestazione, colonne);
     out += riga.toUtf8();
     out.reserve(out.size() + tabella.righe.size() * (riga.size() + 16));
-    for (const QList<Cella> &celle : tabella.righe) {
+    const qsizetype totale = tabella.righe.size();
+    for (qsizetype r = 0; r < totale; ++r) {
+        if (r % PassoAvanzamento == 0 && !Avanzamento::Passo(avanzamento, r, totale))
+            return std::nullopt;
         riga.clear();
-        AggiungiRiga(riga, celle, colonne);
+        AggiungiRiga(riga, tabella.righe.at(r), colonne);
         out += riga.toUtf8();
     }
+    if (!Avanzamento::Passo(avanzamento, totale, totale))
+        return std::nullopt;
     return out;
 }
 
-bool ScriviCsv(const Tabella &tabella, const QString &percorso, QString *errore)
+} // namespace
+
+QByteArray TestoCsv(const Tabella &tabella)
 {
-    const QByteArray testo = TestoCsv(tabella);
+    return *Componi(tabella, nullptr);
+}
+
+bool ScriviCsv(const Tabella &tabella, const QString &percorso, QString *errore, Avanzamento *avanzamento)
+{
+    const std::optional<QByteArray> composto = Componi(tabella, avanzamento);
+    if (!composto) {
+        if (errore)
+            *errore = u"stopped by the user"_s;
+        return false;
+    }
+    const QByteArray &testo = *composto;
     QSaveFile file(percorso);
     if (!file.open(QIODevice::WriteOnly) || file.write(testo) != testo.size() || !file.commit()) {
         if (errore)

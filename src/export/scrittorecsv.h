@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+class Avanzamento;
 struct Tabella;
 
 // CSV as Excel and LibreOffice with Italian settings open it by double-click: UTF-8 with a byte
@@ -16,5 +17,8 @@ struct Tabella;
 QByteArray TestoCsv(const Tabella &tabella);
 
 // Writes the file whole or not at all: an existing file is replaced only once the new one is
-// complete. False on failure, with the reason in `errore`; nothing is then left behind.
-bool ScriviCsv(const Tabella &tabella, const QString &percorso, QString *errore = nullptr);
+// complete. False on failure, with the reason in `errore`; nothing is then left behind. The rows
+// written are reported to `avanzamento`; once it answers Annullato the writing stops, the answer
+// is false and no file is left behind either.
+bool ScriviCsv(const Tabella &tabella, const QString &percorso, QString *errore = nullptr,
+    Avanzamento *avanzamento = nullptr);

@@ -1,5 +1,6 @@
 #include "export/scrittorexlsx.h"
 
+#include "common/avanzamento.h"
 #include "export/tabella.h"
 
 #include <QFile>
@@ -15,6 +16,17 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double LarghezzaMassima = 60;
+// Rows between two reports of progress: a report costs a call and a look at the clock.
+constexpr qsizetype PassoAvanzamento = 64;
+
+// The rows of the whole workbook as they are written, for the progress.
+struct Conteggio
+{
+    Avanzamento *avanzamento = nullptr;
+    qint64 fatte = 0;
+    qint64 totale = 0;
+    bool interrotto = false;
+};
 
 // "A", "B", ... "Z", "AA", ... as a formula names a column.
 QString NomeColonna(int c)
@@ -130,9 +142,10 @@ private:
     lxw_error m_errore = LXW_NO_ERROR;
 };
 
-// Writes one worksheet of `libro`; false when the sheet cannot be added, with the library's
-// errors of its cells kept in `esito`.
-bool ScriviFoglio(lxw_workbook *libro, const Tabella &t, lxw_error &esito, QString *errore)
+// Writes one worksheet of `libro`; false when the sheet cannot be added or the progress stops the
+// writing (then `conteggio.interrotto`), with the library's errors of its cells kept in `esito`.
+bool ScriviFoglio(
+    lxw_workbook *libro, const Tabella &t, lxw_error &esito, QString *errore, Conteggio &conteggio)
 {
     QString nomeFoglio = t.foglio.left(31);
     if (nomeFoglio.isEmpty())
@@ -241,6 +254,11 @@ bool ScriviFoglio(lxw_workbook *libro, const Tabella &t, lxw_error &esito, QStri
     for (int c = 0; c < colonne; ++c)
         formatiNumero[c] = s.Numero(decimali[c], false);
     for (qsizetype r = 0; r < t.righe.size(); ++r) {
+        if (r % PassoAvanzamento == 0
+            && !Avanzamento::Passo(conteggio.avanzamento, conteggio.fatte + r, conteggio.totale)) {
+            conteggio.interrotto = true;
+            return false;
+        }
         const QList<Cella> &riga = t.righe.at(r);
         for (int c = 0; c < colonne && c < riga.size(); ++c)
             s.Scrivi(primaRiga + int(r), c, riga.at(c), formatiNumero[c]);
@@ -266,15 +284,20 @@ bool ScriviFoglio(lxw_workbook *libro, const Tabella &t, lxw_error &esito, QStri
         }
     }
 
+    conteggio.fatte += t.righe.size();
     if (esito == LXW_NO_ERROR)
         esito = s.Errore();
     return true;
 }
 
 // Writes the workbook at `percorso` (a new file); false with the library's reason on failure.
-bool ScriviLibro(
-    const QList<Tabella> &fogli, const QByteArray &percorso, QByteArray cartellaTemporanea, QString *errore)
+bool ScriviLibro(const QList<Tabella> &fogli, const QByteArray &percorso, QByteArray cartellaTemporanea,
+    QString *errore, Avanzamento *avanzamento)
 {
+    Conteggio conteggio;
+    conteggio.avanzamento = avanzamento;
+    for (const Tabella &t : fogli)
+        conteggio.totale += t.righe.size();
     lxw_workbook_options opzioni {};
     // Rows go straight to a temporary file as they are written: a list of many thousand rows
     // does not sit in memory twice.
@@ -288,10 +311,23 @@ bool ScriviLibro(
     }
     lxw_error e = LXW_NO_ERROR;
     for (const Tabella &t : fogli) {
-        if (!ScriviFoglio(libro, t, e, errore)) {
-            workbook_close(libro);
+        if (!ScriviFoglio(libro, t, e, errore, conteggio)) {
+            if (conteggio.interrotto) {
+                // Nothing of a stopped workbook is worth writing out.
+                lxw_workbook_free(libro);
+                if (errore)
+                    *errore = u"stopped by the user"_s;
+            } else {
+                workbook_close(libro);
+            }
             return false;
         }
+    }
+    if (!Avanzamento::Passo(avanzamento, conteggio.totale, conteggio.totale)) {
+        lxw_workbook_free(libro);
+        if (errore)
+            *errore = u"stopped by the user"_s;
+        return false;
     }
     const lxw_error chiusura = workbook_close(libro);
     if (e == LXW_NO_ERROR)
@@ -306,12 +342,13 @@ bool ScriviLibro(
 
 } // namespace
 
-bool ScriviXlsx(const Tabella &tabella, const QString &percorso, QString *errore)
+bool ScriviXlsx(const Tabella &tabella, const QString &percorso, QString *errore, Avanzamento *avanzamento)
 {
-    return ScriviXlsx(QList<Tabella> {tabella}, percorso, errore);
+    return ScriviXlsx(QList<Tabella> {tabella}, percorso, errore, avanzamento);
 }
 
-bool ScriviXlsx(const QList<Tabella> &fogli, const QString &percorso, QString *errore)
+bool ScriviXlsx(
+    const QList<Tabella> &fogli, const QString &percorso, QString *errore, Avanzamento *avanzamento)
 {
     QTemporaryDir temporanea;
     if (!temporanea.isValid()) {
@@ -320,7 +357,8 @@ bool ScriviXlsx(const QList<Tabella> &fogli, const QString &percorso, QString *e
         return false;
     }
     const QString libro = temporanea.filePath(u"elenco.xlsx"_s);
-    if (!ScriviLibro(fogli, QFile::encodeName(libro), QFile::encodeName(temporanea.path()), errore))
+    if (!ScriviLibro(
+            fogli, QFile::encodeName(libro), QFile::encodeName(temporanea.path()), errore, avanzamento))
         return false;
 
     QFile fatto(libro);

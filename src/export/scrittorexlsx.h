@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+class Avanzamento;
 struct Tabella;
 
 // An Excel workbook of one worksheet: the values above the list first (label and value, a count or
@@ -17,7 +18,11 @@ struct Tabella;
 //
 // Written whole or not at all: the workbook is made in a temporary folder and then replaces the
 // file in one step. False on failure, with the reason in `errore`; nothing is then left behind.
-bool ScriviXlsx(const Tabella &tabella, const QString &percorso, QString *errore = nullptr);
+// The rows written (of all the worksheets together) are reported to `avanzamento`; once it answers
+// Annullato the writing stops, the answer is false and no file is left behind either.
+bool ScriviXlsx(const Tabella &tabella, const QString &percorso, QString *errore = nullptr,
+    Avanzamento *avanzamento = nullptr);
 
 // A workbook of one worksheet for each table, in order; their names must differ.
-bool ScriviXlsx(const QList<Tabella> &fogli, const QString &percorso, QString *errore = nullptr);
+bool ScriviXlsx(const QList<Tabella> &fogli, const QString &percorso, QString *errore = nullptr,
+    Avanzamento *avanzamento = nullptr);

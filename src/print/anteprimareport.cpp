@@ -2,6 +2,7 @@
 
 #include "print/report.h"
 #include "print/stampareport.h"
+#include "services/dialogoavanzamento.h"
 #include "services/messaggi.h"
 
 #include <QAction>
@@ -10,6 +11,7 @@
 #include <QPrinter>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -86,7 +88,13 @@ void AnteprimaReport::Disegna(QPrinter *stampante)
 {
     // Called from inside the preview's own painting: a failure cannot travel further up.
     try {
-        m_report.Stampa(*stampante);
+        DialogoAvanzamento avanzamento(this, StampaReport::TestoPreparazione());
+        const bool finito = m_report.Stampa(
+            *stampante, 1, Report::OrdinePagine(m_report.PaginePreparate(), 0, 0, false), &avanzamento);
+        avanzamento.Chiudi();
+        // Stopped: a preview of some of the pages would pass for the whole document.
+        if (!finito)
+            QTimer::singleShot(0, this, &QDialog::reject);
     } catch (const ErroreReport &e) {
         qWarning("%s", qUtf8Printable(e.Testo()));
     }

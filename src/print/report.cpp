@@ -1,5 +1,7 @@
 #include "print/report.h"
 
+#include "common/avanzamento.h"
+
 #include <QFile>
 #include <QFontMetricsF>
 #include <QJsonArray>
@@ -176,10 +178,31 @@ Report::Elemento ElementoFisso(const OggettoReport &o, const QRectF &r)
 class Impaginatore
 {
 public:
-    Impaginatore(
-        const PaginaReport &pagina, const QDateTime &momento, std::vector<Report::PaginaPreparata> &fuori)
-        : m_pagina(pagina), m_momento(momento), m_fuori(fuori), m_altezza(pagina.AreaStampabile().height())
+    // Thrown out of the layout when the progress asks to stop.
+    struct Interrotto
     {
+    };
+
+    Impaginatore(const PaginaReport &pagina, const QDateTime &momento,
+        std::vector<Report::PaginaPreparata> &fuori, Avanzamento *avanzamento, qint64 stimaAltrePagine)
+        : m_pagina(pagina), m_momento(momento), m_fuori(fuori), m_altezza(pagina.AreaStampabile().height()),
+          m_avanzamento(avanzamento), m_stimaAltrePagine(stimaAltrePagine)
+    {
+    }
+
+    // The pages this template page will make, from the heights of its bands: a split band
+    // wastes at most a line at each page end, so this is close, and never needs a layout.
+    static qint64 StimaPagine(const PaginaReport &pagina)
+    {
+        const double altezza = pagina.AreaStampabile().height();
+        if (altezza <= Eps)
+            return 1;
+        double totale = 0;
+        for (const auto &banda : pagina.bande) {
+            const double h = std::max(0.0, banda->Height());
+            totale += banda->genere == BandaReport::Genere::Dati ? h * std::max(0, banda->righeDati) : h;
+        }
+        return std::max<qint64>(1, qint64(std::ceil(totale / altezza - Eps)));
     }
 
     void Esegui()
@@ -208,6 +231,12 @@ public:
 private:
     void NuovaPagina()
     {
+        // The page before is complete: report it, and stop here if asked to.
+        if (m_avanzamento && !m_fuori.empty()) {
+            const qint64 fatte = qint64(m_fuori.size());
+            if (!Avanzamento::Passo(m_avanzamento, fatte, std::max(fatte + 1, m_stimaAltrePagine)))
+                throw Interrotto {};
+        }
         m_fuori.push_back({m_pagina.Impaginazione(), {}});
         m_y = 0;
         for (const auto &o : m_pagina.oggetti) {
@@ -337,6 +366,8 @@ private:
     std::vector<Report::PaginaPreparata> &m_fuori;
     double m_altezza;
     double m_y = 0;
+    Avanzamento *m_avanzamento;
+    qint64 m_stimaAltrePagine; // the pages estimated for the whole report
 };
 
 // ---- reading a template file ----------------------------------------------------------------
@@ -540,13 +571,25 @@ void Report::ImpostaOrientamento(QPageLayout::Orientation orientamento)
     }
 }
 
-void Report::PrepareReport(const QDateTime &momento)
+bool Report::PrepareReport(const QDateTime &momento, Avanzamento *avanzamento)
 {
     m_preparate.clear();
     std::vector<PaginaPreparata> pagine;
+    qint64 stima = 0;
     for (const auto &p : m_pagine)
-        Impaginatore(*p, momento, pagine).Esegui();
+        stima += Impaginatore::StimaPagine(*p);
+    try {
+        for (const auto &p : m_pagine)
+            Impaginatore(*p, momento, pagine, avanzamento, stima).Esegui();
+    } catch (const Impaginatore::Interrotto &) {
+        return false;
+    }
+    // The last page, with the exact count.
+    const qint64 fatte = qint64(pagine.size());
+    if (!Avanzamento::Passo(avanzamento, fatte, fatte))
+        return false;
     m_preparate = std::move(pagine);
+    return true;
 }
 
 int Report::PaginePreparate() const
@@ -658,10 +701,11 @@ QList<int> Report::OrdinePagine(int pagine, int da, int a, bool ultimaPerPrima)
 
 void Report::Stampa(QPagedPaintDevice &dispositivo, int copie) const
 {
-    Stampa(dispositivo, copie, OrdinePagine(int(m_preparate.size()), 0, 0, false));
+    (void)Stampa(dispositivo, copie, OrdinePagine(int(m_preparate.size()), 0, 0, false));
 }
 
-void Report::Stampa(QPagedPaintDevice &dispositivo, int copie, const QList<int> &ordine) const
+bool Report::Stampa(QPagedPaintDevice &dispositivo, int copie, const QList<int> &ordine,
+    Avanzamento *avanzamento, const std::function<void()> &interrompi) const
 {
     if (m_preparate.empty())
         throw ErroreReport(u"Il report non è stato preparato."_s);
@@ -679,9 +723,17 @@ void Report::Stampa(QPagedPaintDevice &dispositivo, int copie, const QList<int> 
         throw ErroreReport(
             u"Stampa non riuscita: la stampante o il file di destinazione non è accessibile."_s);
     bool prima = true;
+    const qint64 totale = qint64(pagine.size()) * std::max(1, copie);
+    qint64 fatte = 0;
     for (int c = 0; c < std::max(1, copie); ++c) {
         for (const int i : pagine) {
             const PaginaPreparata &pagina = m_preparate[size_t(i)];
+            if (!Avanzamento::Passo(avanzamento, fatte, totale)) {
+                if (interrompi)
+                    interrompi();
+                pittore.end();
+                return false;
+            }
             if (!prima) {
                 if (!(pagina.impaginazione == attuale)) {
                     attuale = pagina.impaginazione;
@@ -694,8 +746,18 @@ void Report::Stampa(QPagedPaintDevice &dispositivo, int copie, const QList<int> 
             }
             prima = false;
             DisegnaPagina(pittore, i);
+            ++fatte;
         }
+    }
+    // Every page is painted; the last report comes before the document is closed, which can take
+    // a moment of its own.
+    if (!Avanzamento::Passo(avanzamento, fatte, totale)) {
+        if (interrompi)
+            interrompi();
+        pittore.end();
+        return false;
     }
     if (!pittore.end())
         throw ErroreReport(u"Stampa non riuscita: il documento non è stato completato."_s);
+    return true;
 }

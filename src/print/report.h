@@ -9,10 +9,12 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
+class Avanzamento;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -192,8 +194,12 @@ public:
     void ImpostaOrientamento(QPageLayout::Orientation orientamento);
 
     // Lays the pages out from the template as it stands, dropping any earlier result. `momento`
-    // is the date that [DATE] prints.
-    void PrepareReport(const QDateTime &momento = QDateTime::currentDateTime());
+    // is the date that [DATE] prints. The pages laid out are reported to `avanzamento` as they
+    // go, page n of a total estimated from the heights of the bands (the last report gives the
+    // exact count); once it answers Annullato the work stops, nothing stays prepared and the
+    // answer is false.
+    bool PrepareReport(
+        const QDateTime &momento = QDateTime::currentDateTime(), Avanzamento *avanzamento = nullptr);
     int PaginePreparate() const;
     QPageLayout Impaginazione(int pagina = 0) const;
 
@@ -203,8 +209,13 @@ public:
     // Paints every prepared page on a printer or PDF writer, `copie` times over; throws
     // ErroreReport when the device refuses.
     void Stampa(QPagedPaintDevice &dispositivo, int copie = 1) const;
-    // The same with the pages of `ordine` (0-based indexes), in that order.
-    void Stampa(QPagedPaintDevice &dispositivo, int copie, const QList<int> &ordine) const;
+    // The same with the pages of `ordine` (0-based indexes), in that order. Each page painted is
+    // reported to `avanzamento` (page n of the pages times the copies); once it answers
+    // Annullato no further page is begun, `interrompi` is called while the painter is still
+    // active (a printer can drop the job there) and the answer is false. The device then holds
+    // a part of the document: the caller throws it away.
+    bool Stampa(QPagedPaintDevice &dispositivo, int copie, const QList<int> &ordine,
+        Avanzamento *avanzamento = nullptr, const std::function<void()> &interrompi = {}) const;
 
     // The pages to print as a print dialog asks for them: from page `da` to page `a` (counted
     // from 1, both 0 for all pages, kept within the `pagine` pages there are), last page first

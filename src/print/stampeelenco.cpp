@@ -42,7 +42,8 @@ QString PiedeConOra(const QDateTime &adesso)
         + QLocale::system().toString(adesso.time(), formato.trimmed());
 }
 
-Report Registro(const QString &nome, const QStringList &righe, const QString &totale, const QDateTime &adesso)
+Report Registro(const QString &nome, const QStringList &righe, const QString &totale, const QDateTime &adesso,
+    Avanzamento *avanzamento)
 {
     Report r = ModelloElenco(true);
     // The lines are the user's own text: only the footer's [DATE] is meant to be evaluated.
@@ -53,12 +54,12 @@ Report Registro(const QString &nome, const QStringList &righe, const QString &to
     corpo.append(u"--------------------------"_s);
     corpo.append(u"TOTALE PRESTAZIONI:    "_s + Trim(totale));
     RiempiCorpo(r, corpo);
-    r.PrepareReport(adesso);
+    r.PrepareReport(adesso, avanzamento);
     return r;
 }
 
 Report Riepilogo(const QString &codiceFiscale, const QStringList &righe, const QString &intervallo,
-    const QString &totaleOre, const QDateTime &adesso)
+    const QString &totaleOre, const QDateTime &adesso, Avanzamento *avanzamento)
 {
     Report r = ModelloElenco(false);
     r.Richiedi<MemoReport>(u"txtTitolo"_s)
@@ -70,17 +71,17 @@ Report Riepilogo(const QString &codiceFiscale, const QStringList &righe, const Q
     corpo.append(u"TOTALE LAVORI SVOLTI:      "_s + QString::number(righe.size()));
     corpo.append(u"TOTALE ORE DI LAVORO:      "_s + Trim(totaleOre));
     RiempiCorpo(r, corpo);
-    r.PrepareReport(adesso);
+    r.PrepareReport(adesso, avanzamento);
     return r;
 }
 
-Report Ricerca(const QStringList &righe, const QDateTime &adesso)
+Report Ricerca(const QStringList &righe, const QDateTime &adesso, Avanzamento *avanzamento)
 {
     Report r = ModelloElenco(false);
     r.Richiedi<MemoReport>(u"txtTitolo"_s).SetText(u"Riepilogo schede lavoratori in archivio"_s);
     r.Richiedi<MemoReport>(u"txtPagina"_s).SetText(PiedeConOra(adesso));
     RiempiCorpo(r, righe);
-    r.PrepareReport(adesso);
+    r.PrepareReport(adesso, avanzamento);
     return r;
 }
 

@@ -317,8 +317,10 @@ void TfrmLavori_Svolti::btnStampaClick()
 {
     // The list as loaded when the window was shown, empty or not; no question is asked.
     try {
-        const Report report = StampeElenco::Registro(m_nome, RigheElenco(), m_ui->lblTotale->text());
-        StampaReport::Print(this, report);
+        StampaReport::PreparaEStampa(this, [this](Avanzamento *avanzamento) {
+            return StampeElenco::Registro(
+                m_nome, RigheElenco(), m_ui->lblTotale->text(), QDateTime::currentDateTime(), avanzamento);
+        });
     } catch (const ErroreReport &e) {
         Messaggi::Semplice(this, e.Testo());
     }

@@ -105,8 +105,9 @@ void TfrmTrovaDipendenti::btnStampaClick()
 {
     // The whole list in list order, without the count line; the screen stays as it is.
     try {
-        const Report report = StampeElenco::Ricerca(RigheElenco());
-        StampaReport::Print(this, report);
+        StampaReport::PreparaEStampa(this, [this](Avanzamento *avanzamento) {
+            return StampeElenco::Ricerca(RigheElenco(), QDateTime::currentDateTime(), avanzamento);
+        });
     } catch (const ErroreReport &e) {
         Messaggi::Semplice(this, e.Testo());
     }

@@ -113,7 +113,7 @@ QString AvvisoRegistri(const RiepilogoTutti &r)
 }
 
 Report Stampa(const RiepilogoTutti &r, const QList<int> &righe, const QString &inizio, const QString &fine,
-    const QString &reparto, const QDateTime &adesso)
+    const QString &reparto, const QDateTime &adesso, Avanzamento *avanzamento)
 {
     Report report = StampeElenco::ModelloElenco(false);
     QString titolo
@@ -140,7 +140,7 @@ Report Stampa(const RiepilogoTutti &r, const QList<int> &righe, const QString &i
         corpo.append(Etichetta(u"REGISTRI ILLEGGIBILI:"_s) + QString::number(t.illeggibili)
             + u" (esclusi dai totali)"_s);
     StampeElenco::RiempiCorpo(report, corpo);
-    report.PrepareReport(adesso);
+    report.PrepareReport(adesso, avanzamento);
     return report;
 }
 

@@ -35,9 +35,11 @@ QString AvvisoRegistri(const RiepilogoTutti &r);
 
 // The print: the title with the interval (and the reparto when the list is filtered), the header,
 // the lines, then the interval, the reparto and the totals; the footer with date and time.
-// Throws ErroreReport when the engine fails.
+// Throws ErroreReport when the engine fails. The layout reports its pages to `avanzamento`; when
+// that stops it, the report comes back with no page prepared.
 Report Stampa(const RiepilogoTutti &r, const QList<int> &righe, const QString &inizio, const QString &fine,
-    const QString &reparto, const QDateTime &adesso = QDateTime::currentDateTime());
+    const QString &reparto, const QDateTime &adesso = QDateTime::currentDateTime(),
+    Avanzamento *avanzamento = nullptr);
 
 // The export: the sheet "Riepilogo" with one row per line (the counts and hours as numbers, a row
 // of totals as SUM formulas under them, an unreadable register marked and left out), the interval

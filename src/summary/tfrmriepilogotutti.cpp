@@ -358,9 +358,10 @@ void TfrmRiepilogoTutti::btnStampaClick()
     if (!Messaggi::Conferma(this, u"Si vuole stampare il presente riepilogo?"_s))
         return;
     try {
-        const Report report = ElencoRiepilogoTutti::Stampa(
-            m_riepilogo, m_righe->Righe(), m_dataInizio, m_dataFine, RepartoScelto());
-        StampaReport::Print(this, report);
+        StampaReport::PreparaEStampa(this, [this](Avanzamento *avanzamento) {
+            return ElencoRiepilogoTutti::Stampa(m_riepilogo, m_righe->Righe(), m_dataInizio, m_dataFine,
+                RepartoScelto(), QDateTime::currentDateTime(), avanzamento);
+        });
     } catch (const ErroreReport &e) {
         Messaggi::Semplice(this, e.Testo());
     }

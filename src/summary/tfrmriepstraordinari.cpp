@@ -201,9 +201,11 @@ void TfrmRiepStraordinari::btnStampaClick()
     if (!Messaggi::Conferma(this, u"Si vuole stampare il presente riepilogo?"_s))
         return;
     try {
-        const Report report = StampeElenco::Riepilogo(m_ui->titTipologia->text(), m_righe->Dati().Righe(),
-            m_ui->lblIntervallo->text(), m_ui->lblTotCosti->text());
-        StampaReport::Print(this, report);
+        StampaReport::PreparaEStampa(this, [this](Avanzamento *avanzamento) {
+            return StampeElenco::Riepilogo(m_ui->titTipologia->text(), m_righe->Dati().Righe(),
+                m_ui->lblIntervallo->text(), m_ui->lblTotCosti->text(), QDateTime::currentDateTime(),
+                avanzamento);
+        });
     } catch (const ErroreReport &e) {
         Messaggi::Semplice(this, e.Testo());
     }
