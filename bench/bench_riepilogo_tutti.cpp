@@ -12,6 +12,7 @@
 //   bench_riepilogo_tutti [--lavoratori N] [--voci M] [--giri R]
 
 #include "archive/archiviodipendenti.h"
+#include "common/avanzamento.h"
 #include "common/cartelle.h"
 #include "giri.h"
 #include "register/registrolavori.h"
@@ -102,13 +103,23 @@ double LetturaDiTutti()
     });
 }
 
+// Progress that always goes on, paced as the screen's: the cost of reporting without a screen.
+class Prosegui final : public Avanzamento
+{
+public:
+    void Avanza(qint64, qint64) override { }
+    bool Annullato() const override { return false; }
+};
+
 double Calcolo(qint64 &trovate, double &totale, long &piccoKb)
 {
+    Prosegui prosegui;
+    AvanzamentoCadenzato avanzamento(&prosegui);
     Banco::AzzeraPicco();
     const long prima = Banco::MemoriaKb("VmRSS");
     RiepilogoTutti r;
     const double ms
-        = Banco::Tempo([&] { r = CalcolaRiepilogoTutti(Inizio, Fine, [](int, int) { return true; }); });
+        = Banco::Tempo([&] { r = CalcolaRiepilogoTutti(Inizio, Fine, &avanzamento); });
     piccoKb = std::max(piccoKb, Banco::MemoriaKb("VmHWM") - prima);
     if (r.esito != RiepilogoTutti::Esito::Completo)
         qFatal("summary failed");

@@ -1,6 +1,7 @@
 #include "summary/riepilogotutti.h"
 
 #include "archive/archiviodipendenti.h"
+#include "common/avanzamento.h"
 #include "common/campocorto.h"
 #include "register/registrolavori.h"
 #include "summary/riepilogo.h"
@@ -137,7 +138,7 @@ bool FormaCodiceRegistro(const QString &codice)
 }
 
 RiepilogoTutti CalcolaRiepilogoTutti(
-    const QString &inizio, const QString &fine, const AvanzamentoRiepilogo &avanzamento)
+    const QString &inizio, const QString &fine, Avanzamento *avanzamento)
 {
     RiepilogoTutti r;
     // The interval is checked before any file is touched.
@@ -180,7 +181,7 @@ RiepilogoTutti CalcolaRiepilogoTutti(
     r.dati.reserve(size_t(byteTotali));
     QSet<QString> conRegistro;
     for (int i = 0; i < registri.size(); ++i) {
-        if (avanzamento && !avanzamento(i, int(registri.size()))) {
+        if (!Avanzamento::Passo(avanzamento, i, registri.size())) {
             RiepilogoTutti interrotto;
             interrotto.esito = RiepilogoTutti::Esito::Interrotto;
             return interrotto;
@@ -204,7 +205,7 @@ RiepilogoTutti CalcolaRiepilogoTutti(
         conRegistro.insert(f.codice);
         r.lavoratori.append(std::move(l));
     }
-    if (avanzamento && !avanzamento(int(registri.size()), int(registri.size()))) {
+    if (!Avanzamento::Passo(avanzamento, registri.size(), registri.size())) {
         RiepilogoTutti interrotto;
         interrotto.esito = RiepilogoTutti::Esito::Interrotto;
         return interrotto;

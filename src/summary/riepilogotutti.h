@@ -6,8 +6,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
+
+class Avanzamento;
 
 // One worker's line of the summary of all workers: the card's data and the performances of the
 // interval in the worker's register.
@@ -81,14 +82,12 @@ struct RiepilogoTutti
     QList<int> Illeggibili() const;
 };
 
-// Reports progress before each register is read (`letti` of `totale`); returning false stops the
-// computation (Esito::Interrotto).
-using AvanzamentoRiepilogo = std::function<bool(int letti, int totale)>;
-
 // Computes the summary of every worker between the date texts `inizio` and `fine` (both ends
-// belong to the interval).
+// belong to the interval). Progress goes to `avanzamento` before each register is read (the
+// registers read of the registers found) and once at the end; once it answers Annullato the
+// computation stops with Esito::Interrotto.
 RiepilogoTutti CalcolaRiepilogoTutti(
-    const QString &inizio, const QString &fine, const AvanzamentoRiepilogo &avanzamento = {});
+    const QString &inizio, const QString &fine, Avanzamento *avanzamento = nullptr);
 
 // Whether `codice`, taken from a register file's name, has the form of a codice fiscale (16
 // letters A-Z and digits) or of a partita IVA (11 digits). A register named after the code of a

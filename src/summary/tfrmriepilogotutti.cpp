@@ -6,6 +6,7 @@
 #include "print/report.h"
 #include "print/stampareport.h"
 #include "services/accessibilita.h"
+#include "services/dialogoavanzamento.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/pulsanti.h"
@@ -21,7 +22,6 @@
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QTimer>
 
@@ -225,43 +225,18 @@ QString TfrmRiepilogoTutti::RepartoScelto() const
     return m_ui->cmbReparto->currentIndex() <= 0 ? QString() : m_ui->cmbReparto->currentText();
 }
 
-bool TfrmRiepilogoTutti::Avanzamento(int letti, int totale)
-{
-    // Shown only when the reading takes longer than a moment; redrawn a few times a second.
-    if (!m_avanzamento) {
-        m_avanzamento = new QProgressDialog(this);
-        m_avanzamento->setObjectName(u"dlgAvanzamento"_s);
-        m_avanzamento->setWindowTitle(windowTitle());
-        m_avanzamento->setCancelButtonText(u"Interrompi"_s);
-        m_avanzamento->setMinimumDuration(700);
-        m_avanzamento->setWindowModality(Qt::WindowModal);
-        m_avanzamento->setAutoReset(false);
-        m_avanzamento->setAutoClose(false);
-        m_avanzamento->setRange(0, totale);
-    }
-    const qint64 adesso = QDateTime::currentMSecsSinceEpoch();
-    if (letti == 0 || letti == totale || adesso - m_ultimoAvanzamento >= 100) {
-        m_ultimoAvanzamento = adesso;
-        m_avanzamento->setLabelText(u"Lettura registri: %1 di %2"_s.arg(letti).arg(totale));
-        m_avanzamento->setValue(letti);
-        QApplication::processEvents();
-    }
-    return !m_avanzamento->wasCanceled();
-}
-
 void TfrmRiepilogoTutti::CaricaRiepilogo()
 {
     m_caricato = true;
     m_ui->titIntervallo->setText(ElencoRiepilogoTutti::TestoIntervallo(m_dataInizio, m_dataFine));
 
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    m_riepilogo = CalcolaRiepilogoTutti(
-        m_dataInizio, m_dataFine, [this](int letti, int totale) { return Avanzamento(letti, totale); });
-    QApplication::restoreOverrideCursor();
-    if (m_avanzamento) {
-        delete m_avanzamento;
-        m_avanzamento = nullptr;
+    // The busy cursor leaves "Annulla" of the progress dialog clickable.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    {
+        DialogoAvanzamento avanzamento(this, u"Lettura registri: %1 di %2"_s);
+        m_riepilogo = CalcolaRiepilogoTutti(m_dataInizio, m_dataFine, &avanzamento);
     }
+    QApplication::restoreOverrideCursor();
 
     switch (m_riepilogo.esito) {
     case RiepilogoTutti::Esito::Completo:

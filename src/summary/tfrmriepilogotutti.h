@@ -7,7 +7,6 @@
 #include <memory>
 
 class ModelloRiepilogoTutti;
-class QProgressDialog;
 
 namespace Ui {
 class TfrmRiepilogoTutti;
@@ -49,7 +48,6 @@ private:
     void ApriLavoratore(int riga);
     int RigaSelezionata() const;
     void Seleziona(int riga);
-    bool Avanzamento(int letti, int totale);
     // The reparto chosen in the filter; empty for "Tutti".
     QString RepartoScelto() const;
 
@@ -59,7 +57,5 @@ private:
     QString m_dataInizio;
     QString m_dataFine;
     QFont m_carattereTotale;
-    QProgressDialog *m_avanzamento = nullptr;
-    qint64 m_ultimoAvanzamento = 0;
     bool m_caricato = false;
 };

@@ -1,5 +1,6 @@
 #include "archive/archiviodipendenti.h"
 #include "archive/tschedadipendente.h"
+#include "common/avanzamento.h"
 #include "common/cartelle.h"
 #include "common/numerotesto.h"
 #include "export/lettori.h"
@@ -69,6 +70,29 @@ QStringList Campi(const QJsonArray &riga)
     for (const QJsonValue &v : riga)
         t.append(v.toString());
     return t;
+}
+
+// Records every step; answers Annullato once `fermaDopo` steps have been reported (never when
+// negative).
+class Contatore final : public Avanzamento
+{
+public:
+    explicit Contatore(qsizetype fermaDopo = -1) : m_fermaDopo(fermaDopo) { }
+    void Avanza(qint64 n, qint64 totale) override { passi.append({n, totale}); }
+    bool Annullato() const override { return m_fermaDopo >= 0 && passi.size() >= m_fermaDopo; }
+
+    QList<QPair<qint64, qint64>> passi;
+
+private:
+    qsizetype m_fermaDopo;
+};
+
+QList<TSchedaLavoro> Voci(int n)
+{
+    QList<TSchedaLavoro> voci;
+    for (int i = 0; i < n; ++i)
+        voci.append(Voce(QDate(2025, 1, 1).addDays(i % 365).toString(u"dd/MM/yyyy"_s), QString::number(i % 9 + 1)));
+    return voci;
 }
 
 // Files a folder holds, to see that a write leaves nothing else behind.
@@ -499,6 +523,86 @@ print(json.dumps({"cached": ws["B5"].value, "fsum": math.fsum(cells), "naive": n
         const QByteArray dati = nuovo.readAll();
         QVERIFY(!dati.contains(QByteArray(64, 'x')));
         QVERIFY(excel ? dati.startsWith("PK") : dati == TestoCsv(t));
+    }
+
+    // The rows written are reported up to the total of all the sheets, never backwards, and the
+    // file then holds every row.
+    void progressReachesTheTotal_data()
+    {
+        QTest::addColumn<bool>("excel");
+        QTest::addColumn<int>("righe");
+        QTest::addColumn<int>("altre"); // rows of a second sheet (workbook only)
+        QTest::newRow("xlsx, no rows") << true << 0 << 0;
+        QTest::newRow("xlsx, two sheets") << true << 130 << 70;
+        QTest::newRow("csv, no rows") << false << 0 << 0;
+        QTest::newRow("csv, 64 rows") << false << 64 << 0;
+        QTest::newRow("csv, 65 rows") << false << 65 << 0;
+    }
+    void progressReachesTheTotal()
+    {
+        QFETCH(bool, excel);
+        QFETCH(int, righe);
+        QFETCH(int, altre);
+        const Tabella t = TabellaVoci(Voci(righe), u"R"_s);
+        QList<Tabella> fogli {t};
+        if (altre > 0)
+            fogli.append(TabellaVoci(Voci(altre), u"Altro"_s));
+        Contatore c;
+        const QString file = File(excel ? u"elenco.xlsx"_s : u"elenco.csv"_s);
+        QString errore;
+        QVERIFY2(excel ? ScriviXlsx(fogli, file, &errore, &c) : ScriviCsv(t, file, &errore, &c), qPrintable(errore));
+        const qint64 totale = righe + altre;
+        QCOMPARE(c.passi.constLast(), (QPair<qint64, qint64>(totale, totale)));
+        for (qsizetype i = 0; i < c.passi.size(); ++i) {
+            QCOMPARE(c.passi.at(i).second, totale);
+            if (i > 0)
+                QVERIFY(c.passi.at(i).first > c.passi.at(i - 1).first);
+        }
+        const QJsonObject letto = excel ? Lettori::LeggiXlsx(file, 0) : Lettori::LeggiCsv(file);
+        QVERIFY2(!letto.contains(u"errore"_s), qPrintable(letto[u"errore"_s].toString()));
+        QCOMPARE(letto[u"rows"_s].toArray().size(), 1 + righe);
+        if (altre > 0)
+            QCOMPARE(Lettori::LeggiXlsx(file, 1)[u"rows"_s].toArray().size(), 1 + altre);
+    }
+
+    // An export stopped before the first row, among the rows or after the last one leaves no
+    // file and nothing beside it, and a file of that name stays as it was.
+    void stoppedExportLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("excel");
+        QTest::addColumn<int>("fermaDopo");
+        QTest::addColumn<bool>("esistente");
+        // 300 rows are reported at rows 0, 64, 128, 192 and 256, then at 300.
+        for (const bool excel : {true, false}) {
+            const char *f = excel ? "xlsx" : "csv";
+            QTest::addRow("%s, before the first row", f) << excel << 1 << false;
+            QTest::addRow("%s, among the rows", f) << excel << 3 << false;
+            QTest::addRow("%s, after the last row", f) << excel << 6 << false;
+            QTest::addRow("%s, among the rows, over a file", f) << excel << 3 << true;
+        }
+    }
+    void stoppedExportLeavesNoFile()
+    {
+        QFETCH(bool, excel);
+        QFETCH(int, fermaDopo);
+        QFETCH(bool, esistente);
+        const QString file = File(u"elenco.out"_s);
+        if (esistente) {
+            QFile vecchio(file);
+            QVERIFY(vecchio.open(QIODevice::WriteOnly));
+            vecchio.write("the earlier export");
+        }
+        const QStringList prima = Contenuto(m_dir->path());
+        const Tabella t = TabellaVoci(Voci(300), u"R"_s);
+        Contatore c(fermaDopo);
+        QVERIFY(excel ? !ScriviXlsx(t, file, nullptr, &c) : !ScriviCsv(t, file, nullptr, &c));
+        QCOMPARE(c.passi.size(), fermaDopo);
+        QCOMPARE(Contenuto(m_dir->path()), prima);
+        if (esistente) {
+            QFile vecchio(file);
+            QVERIFY(vecchio.open(QIODevice::ReadOnly));
+            QCOMPARE(vecchio.readAll(), QByteArray("the earlier export"));
+        }
     }
 
     // The search gives every field of the card but the attachments, in the list's order, read

@@ -1,4 +1,5 @@
 #include "archive/archiviodipendenti.h"
+#include "common/avanzamento.h"
 #include "common/cartelle.h"
 #include "common/numerotesto.h"
 #include "register/registrolavori.h"
@@ -18,6 +19,21 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// Records every step; answers Annullato once `fermaDopo` steps have been reported (never when
+// negative).
+class Contatore final : public Avanzamento
+{
+public:
+    explicit Contatore(qsizetype fermaDopo = -1) : m_fermaDopo(fermaDopo) { }
+    void Avanza(qint64 n, qint64 totale) override { visti.append({n, totale}); }
+    bool Annullato() const override { return m_fermaDopo >= 0 && visti.size() >= m_fermaDopo; }
+
+    QList<QPair<qint64, qint64>> visti;
+
+private:
+    qsizetype m_fermaDopo;
+};
 
 const QString Rossi = u"RSSMRA80A01H501U"_s;
 const QString Bianchi = u"BNCLGU75B12F205X"_s;
@@ -256,19 +272,17 @@ private slots:
         RegistraVoci(Rossi, {Voce(u"02/03/2025"_s, u"6"_s)});
         RegistraVoci(Bianchi, {Voce(u"02/03/2025"_s, u"6"_s)});
         RegistraVoci(Verdi, {Voce(u"02/03/2025"_s, u"6"_s)});
-        QList<QPair<int, int>> visti;
-        const RiepilogoTutti r
-            = CalcolaRiepilogoTutti(u"01/03/2025"_s, u"31/03/2025"_s, [&visti](int n, int m) {
-                  visti.append({n, m});
-                  return true;
-              });
+        Contatore tutto;
+        const RiepilogoTutti r = CalcolaRiepilogoTutti(u"01/03/2025"_s, u"31/03/2025"_s, &tutto);
         QCOMPARE(r.lavoratori.size(), 3);
-        QCOMPARE(visti, (QList<QPair<int, int>> {{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+        QCOMPARE(tutto.visti, (QList<QPair<qint64, qint64>> {{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 
-        const RiepilogoTutti fermato
-            = CalcolaRiepilogoTutti(u"01/03/2025"_s, u"31/03/2025"_s, [](int n, int) { return n < 2; });
+        // Stopped after two registers had been read.
+        Contatore due(3);
+        const RiepilogoTutti fermato = CalcolaRiepilogoTutti(u"01/03/2025"_s, u"31/03/2025"_s, &due);
         QCOMPARE(fermato.esito, RiepilogoTutti::Esito::Interrotto);
         QVERIFY(fermato.lavoratori.isEmpty());
+        QCOMPARE(due.visti.size(), 3);
     }
 
     void intervalloNonValido()

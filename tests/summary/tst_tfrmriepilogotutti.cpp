@@ -4,6 +4,7 @@
 #include "print/pdf.h"
 #include "print/stampareport.h"
 #include "register/registrolavori.h"
+#include "services/dialogoavanzamento.h"
 #include "summary/tfrmmenuriepstraordinari.h"
 #include "summary/tfrmriepilogotutti.h"
 #include "summary/tfrmriepstraordinari.h"
@@ -21,6 +22,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -461,11 +463,14 @@ private slots:
         QCOMPARE(ordine.last(), u"(nessuna scheda) 2025-03-20"_s);
     }
 
-    // "Interrompi" on the progress window stops the reading: the user is told and the screen
+    // "Annulla" on the progress window stops the reading: the user is told and the screen
     // closes, listing nothing.
     void interruzione()
     {
         const Mese mese;
+        // The window appears at once instead of after half a second.
+        DialogoAvanzamento::ImpostaAttesaPerProve(0);
+        const auto ripristina = qScopeGuard([] { DialogoAvanzamento::ImpostaAttesaPerProve(-1); });
         m_w = std::make_unique<TfrmRiepilogoTutti>();
         m_w->ImpostaIntervallo(Inizio, Fine);
         QTimer premi;
@@ -474,7 +479,10 @@ private slots:
             if (auto *avanzamento = m_w->findChild<QProgressDialog *>(u"dlgAvanzamento"_s)) {
                 QCOMPARE(avanzamento->labelText(), u"Lettura registri: 0 di 31"_s);
                 premi.stop();
-                avanzamento->cancel();
+                QPushButton *annulla = avanzamento->findChild<QPushButton *>();
+                QVERIFY(annulla);
+                QCOMPARE(annulla->text(), u"Annulla"_s);
+                annulla->click();
             }
         });
         premi.start();
