@@ -118,8 +118,7 @@ double Calcolo(qint64 &trovate, double &totale, long &piccoKb)
     Banco::AzzeraPicco();
     const long prima = Banco::MemoriaKb("VmRSS");
     RiepilogoTutti r;
-    const double ms
-        = Banco::Tempo([&] { r = CalcolaRiepilogoTutti(Inizio, Fine, &avanzamento); });
+    const double ms = Banco::Tempo([&] { r = CalcolaRiepilogoTutti(Inizio, Fine, &avanzamento); });
     piccoKb = std::max(piccoKb, Banco::MemoriaKb("VmHWM") - prima);
     if (r.esito != RiepilogoTutti::Esito::Completo)
         qFatal("summary failed");

@@ -1,6 +1,7 @@
 #include "backup/copiasicurezza.h"
 
 #include "archive/tschedadipendente.h"
+#include "common/avanzamento.h"
 #include "common/filenativo.h"
 #include "common/filerecord.h"
 #include "register/registrolavori.h"
@@ -19,6 +20,7 @@
 #include <QSet>
 #include <QStorageInfo>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -33,6 +35,32 @@ using namespace Qt::StringLiterals;
 namespace CopiaSicurezza {
 
 namespace {
+
+// Reports the share `frazione` (0 to 1) of the whole work; false once the work is to stop.
+bool Avanti(::Avanzamento *avanzamento, double frazione)
+{
+    const qint64 n = qBound<qint64>(0, qint64(frazione * double(Millesimi) + 0.5), Millesimi);
+    return ::Avanzamento::Passo(avanzamento, n, Millesimi);
+}
+
+// A stretch of the whole work, from the share `da` to `a`: the progress of a step that reports
+// as if it were the whole.
+class Tratto final : public ::Avanzamento
+{
+public:
+    Tratto(::Avanzamento *dentro, double da, double a) : m_dentro(dentro), m_da(da), m_a(a) { }
+    void Avanza(qint64 n, qint64 totale) override
+    {
+        if (m_dentro && totale > 0)
+            Avanti(m_dentro, m_da + (m_a - m_da) * double(n) / double(totale));
+    }
+    bool Annullato() const override { return m_dentro && m_dentro->Annullato(); }
+
+private:
+    ::Avanzamento *m_dentro;
+    double m_da;
+    double m_a;
+};
 
 const QString kArchivio = u"Archivio_Dipendenti.pro"_s;
 const QString kPassword = u"unins000.dll"_s;
@@ -184,7 +212,7 @@ struct Scrittura
     Stato stato = Stato::Riuscito;
     QString motivo;
     QDateTime momento;
-    const Avanzamento *avanzamento = nullptr;
+    ::Avanzamento *avanzamento = nullptr;
     bool annullato = false;
 
     void Fallisci(Stato s, const QString &m)
@@ -335,7 +363,7 @@ zip_int64_t Richiama(void *stato, void *data, zip_uint64_t len, zip_source_cmd_t
 void Progresso(zip_t *, double frazione, void *stato)
 {
     auto *s = static_cast<Scrittura *>(stato);
-    if (s->avanzamento && *s->avanzamento && !(*s->avanzamento)(frazione * 0.7))
+    if (!Avanti(s->avanzamento, frazione * 0.7))
         s->annullato = true;
 }
 
@@ -522,7 +550,7 @@ using Scrivi = std::function<bool(const QString &nome, const char *dati, qint64 
 
 // `impronte` false skips the SHA-256 (the read-back of a copy just written, whose hashes were taken
 // from the very bytes compressed: the CRCs show that they read back).
-std::optional<QString> Percorri(zip_t *za, const Manifesto_ &m, const Avanzamento &avanzamento, double da,
+std::optional<QString> Percorri(zip_t *za, const Manifesto_ &m, ::Avanzamento *avanzamento, double da,
     double a, const Scrivi &scrivi, Conteggi *conteggi, const Limiti &limiti, bool impronte = true)
 {
     const zip_int64_t numero = zip_get_num_entries(za, 0);
@@ -590,7 +618,7 @@ std::optional<QString> Percorri(zip_t *za, const Manifesto_ &m, const Avanzament
                 break;
             }
             fatti += n;
-            if (avanzamento && totale > 0 && !avanzamento(da + (a - da) * double(fatti) / double(totale))) {
+            if (totale > 0 && !Avanti(avanzamento, da + (a - da) * double(fatti) / double(totale))) {
                 zip_fclose(zf);
                 return QString();
             }
@@ -626,16 +654,15 @@ QString MotivoApertura(int codice)
     return u"Il file non è una copia di sicurezza leggibile: l'archivio ZIP è danneggiato."_s;
 }
 
-bool Annullato(const Avanzamento &a, double f)
+bool Annullato(::Avanzamento *a, double f)
 {
-    return a && !a(f);
+    return !Avanti(a, f);
 }
 
 } // namespace
 
 namespace {
-Controllo ControllaCopia(
-    const QString &zip, const Avanzamento &avanzamento, const Limiti &limiti, bool impronte);
+Controllo ControllaCopia(const QString &zip, ::Avanzamento *avanzamento, const Limiti &limiti, bool impronte);
 } // namespace
 
 std::optional<Tipo> TipoDelNome(const QString &nome)
@@ -694,13 +721,13 @@ QString NomeProposto(const QDate &giorno)
 }
 
 Esito Crea(const QString &cartella, const QString &destinazione, const QDateTime &momento,
-    const Avanzamento &avanzamento)
+    ::Avanzamento *avanzamento)
 {
     Esito esito;
     Scrittura s;
     s.file = Elenca(cartella);
     s.momento = momento;
-    s.avanzamento = &avanzamento;
+    s.avanzamento = avanzamento;
     const auto n = size_t(s.file.size());
     s.sha.resize(n);
     s.scritti.assign(n, 0);
@@ -743,8 +770,8 @@ Esito Crea(const QString &cartella, const QString &destinazione, const QDateTime
     Manifesto(s, &scritti);
 
     // Read back what was written before it takes the copy's name.
-    const Controllo c = ControllaCopia(
-        temporaneo, [&](double f) { return !avanzamento || avanzamento(0.7 + 0.3 * f); }, {}, false);
+    Tratto lettura(avanzamento, 0.7, 1.0);
+    const Controllo c = ControllaCopia(temporaneo, avanzamento ? &lettura : nullptr, {}, false);
     if (!c.valida || c.conteggi != scritti) {
         QFile::remove(temporaneo);
         if (!c.valida && c.motivo.isEmpty()) {
@@ -769,8 +796,7 @@ Esito Crea(const QString &cartella, const QString &destinazione, const QDateTime
 }
 
 namespace {
-Controllo ControllaCopia(
-    const QString &zip, const Avanzamento &avanzamento, const Limiti &limiti, bool impronte)
+Controllo ControllaCopia(const QString &zip, ::Avanzamento *avanzamento, const Limiti &limiti, bool impronte)
 {
     Controllo c;
     int codice = 0;
@@ -795,13 +821,13 @@ Controllo ControllaCopia(
 }
 } // namespace
 
-Controllo Controlla(const QString &zip, const Avanzamento &avanzamento, const Limiti &limiti)
+Controllo Controlla(const QString &zip, ::Avanzamento *avanzamento, const Limiti &limiti)
 {
     return ControllaCopia(zip, avanzamento, limiti, true);
 }
 
 Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &momento,
-    const Avanzamento &avanzamento, const Limiti &limiti)
+    ::Avanzamento *avanzamento, const Limiti &limiti)
 {
     Esito esito;
     const QString dati = QDir::cleanPath(cartella);
@@ -959,15 +985,14 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
         posati.append(n);
     }
     blocchi.clear();
-    if (avanzamento)
-        avanzamento(1.0);
+    Avanti(avanzamento, 1.0);
     esito.stato = Stato::Riuscito;
     esito.percorso = precedente;
     return esito;
 }
 
 Esito CopiaAutomatica(const QString &cartella, const QString &cartellaCopie, const QDateTime &momento,
-    const Avanzamento &avanzamento)
+    ::Avanzamento *avanzamento)
 {
     Esito esito;
     if (!QDir().mkpath(cartellaCopie)) {

@@ -3,8 +3,9 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
-#include <functional>
 #include <optional>
+
+class Avanzamento;
 
 // One-file backups of the data folder: a ZIP holding the folder's files under their own relative
 // names ('/' separated) and the manifest "orvalda-copia.json" (date, program version, counts and
@@ -19,15 +20,16 @@
 // of another computer is in the copy whole or not at all; photos and documents are replaced whole
 // by the program and are copied as they stand.
 //
-// Every function runs in the calling thread and blocks until done; progress goes to the callback.
+// Every function runs in the calling thread and blocks until done. Progress goes to an optional
+// Avanzamento as thousandths of the work (n of 1000); once it answers Annullato the work stops,
+// ends as Stato::Annullato and leaves nothing behind.
 namespace CopiaSicurezza {
 
 inline constexpr char NomeManifesto[] = "orvalda-copia.json";
 inline constexpr int FormatoManifesto = 1;
 
-// Called now and then with the share of the work done (0 to 1); returning false stops the work,
-// which then ends as Annullato and leaves nothing behind.
-using Avanzamento = std::function<bool(double)>;
+// The whole of the work in the progress reported.
+inline constexpr qint64 Millesimi = 1000;
 
 enum class Tipo { Archivio, Password, Registro, Foto, Documento };
 
@@ -71,7 +73,7 @@ struct Esito
 // back and checked (every CRC and hash) and only then renamed to `destinazione`, replacing a file
 // of that name. `momento` is the date written in the manifest.
 Esito Crea(const QString &cartella, const QString &destinazione, const QDateTime &momento,
-    const Avanzamento &avanzamento = {});
+    ::Avanzamento *avanzamento = nullptr);
 
 // Size limits a copy must keep to before anything of it is written out.
 struct Limiti
@@ -94,7 +96,7 @@ struct Controllo
 // no link or other special entry, no unknown file, no name twice), the entries are exactly the
 // manifest's files, every entry expands to exactly its manifest size (reading stops past it) and
 // its CRC and SHA-256 match.
-Controllo Controlla(const QString &zip, const Avanzamento &avanzamento = {}, const Limiti &limiti = {});
+Controllo Controlla(const QString &zip, ::Avanzamento *avanzamento = nullptr, const Limiti &limiti = {});
 
 // Checks the copy, writes it out beside the data folder, then under the exclusive locks of the
 // archive and of every register moves the folder's current contents (the files of the known
@@ -102,7 +104,7 @@ Controllo Controlla(const QString &zip, const Avanzamento &avanzamento = {}, con
 // puts the copy in their place. A damaged or hostile copy, or a lock held by another computer
 // (Occupato), leaves the data folder as it was. On success Esito::percorso is the sibling folder.
 Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &momento,
-    const Avanzamento &avanzamento = {}, const Limiti &limiti = {});
+    ::Avanzamento *avanzamento = nullptr, const Limiti &limiti = {});
 
 // The copies kept by CopiaAutomatica.
 inline constexpr int CopieAutomaticheTenute = 10;
@@ -112,7 +114,7 @@ inline constexpr int CopieAutomaticheTenute = 10;
 // the newest such copy there (NienteDaFare otherwise); after a new copy only the newest
 // CopieAutomaticheTenute of them are kept. Other files of that folder are never touched.
 Esito CopiaAutomatica(const QString &cartella, const QString &cartellaCopie, const QDateTime &momento,
-    const Avanzamento &avanzamento = {});
+    ::Avanzamento *avanzamento = nullptr);
 
 // The proposed name of a copy made by hand: "Orvalda-copia-<yyyy-MM-dd>.zip".
 QString NomeProposto(const QDate &giorno);

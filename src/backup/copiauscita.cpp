@@ -1,9 +1,9 @@
 #include "backup/copiauscita.h"
 
-#include "backup/barraavanzamento.h"
 #include "backup/copiasicurezza.h"
 #include "backup/impostazionicopia.h"
 #include "common/cartelle.h"
+#include "services/dialogoavanzamento.h"
 #include "services/messaggi.h"
 
 using namespace Qt::StringLiterals;
@@ -13,9 +13,9 @@ void CopiaAllUscita(QWidget *parent)
     const ImpostazioniCopia impostazioni = ImpostazioniCopia::Leggi();
     if (!impostazioni.allUscita || impostazioni.cartella.trimmed().isEmpty())
         return;
-    BarraAvanzamento barra(parent, u"Copia di sicurezza automatica in corso..."_s);
+    DialogoAvanzamento barra(parent, u"Copia di sicurezza automatica in corso..."_s);
     const auto esito = CopiaSicurezza::CopiaAutomatica(
-        Cartelle::Dati(), impostazioni.cartella.trimmed(), QDateTime::currentDateTime(), barra.Richiamo());
+        Cartelle::Dati(), impostazioni.cartella.trimmed(), QDateTime::currentDateTime(), &barra);
     barra.Chiudi();
     if (esito.stato == CopiaSicurezza::Stato::Fallito || esito.stato == CopiaSicurezza::Stato::Occupato)
         Messaggi::Avviso(

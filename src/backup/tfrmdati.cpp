@@ -1,12 +1,12 @@
 #include "backup/tfrmdati.h"
 
-#include "backup/barraavanzamento.h"
 #include "backup/copiasicurezza.h"
 #include "backup/impostazionicopia.h"
 #include "backup/tfrmrapporto.h"
 #include "backup/verificaarchivio.h"
 #include "common/cartelle.h"
 #include "services/dialoghifile.h"
+#include "services/dialogoavanzamento.h"
 #include "services/messaggi.h"
 #include "services/posizione.h"
 
@@ -250,9 +250,8 @@ void TfrmDati::btnCreaCopiaClick()
     const QString percorso = DialoghiFile::Mostra(this, r);
     if (percorso.isEmpty())
         return;
-    BarraAvanzamento barra(this, u"Creazione della copia di sicurezza in corso..."_s);
-    const auto e
-        = CopiaSicurezza::Crea(Cartelle::Dati(), percorso, QDateTime::currentDateTime(), barra.Richiamo());
+    DialogoAvanzamento barra(this, u"Creazione della copia di sicurezza in corso..."_s);
+    const auto e = CopiaSicurezza::Crea(Cartelle::Dati(), percorso, QDateTime::currentDateTime(), &barra);
     barra.Chiudi();
     switch (e.stato) {
     case Stato::Riuscito:
@@ -285,8 +284,8 @@ void TfrmDati::btnRipristinaClick()
 
     CopiaSicurezza::Controllo c;
     {
-        BarraAvanzamento barra(this, u"Controllo della copia in corso..."_s);
-        c = CopiaSicurezza::Controlla(percorso, barra.Richiamo());
+        DialogoAvanzamento barra(this, u"Controllo della copia in corso..."_s);
+        c = CopiaSicurezza::Controlla(percorso, &barra);
         barra.Chiudi();
     }
     if (!c.valida) {
@@ -306,9 +305,8 @@ void TfrmDati::btnRipristinaClick()
 
     CopiaSicurezza::Esito e;
     {
-        BarraAvanzamento barra(this, u"Ripristino in corso..."_s);
-        e = CopiaSicurezza::Ripristina(
-            percorso, Cartelle::Dati(), QDateTime::currentDateTime(), barra.Richiamo());
+        DialogoAvanzamento barra(this, u"Ripristino in corso..."_s);
+        e = CopiaSicurezza::Ripristina(percorso, Cartelle::Dati(), QDateTime::currentDateTime(), &barra);
         barra.Chiudi();
     }
     AggiornaContenuto();

@@ -137,8 +137,7 @@ bool FormaCodiceRegistro(const QString &codice)
     return false;
 }
 
-RiepilogoTutti CalcolaRiepilogoTutti(
-    const QString &inizio, const QString &fine, Avanzamento *avanzamento)
+RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine, Avanzamento *avanzamento)
 {
     RiepilogoTutti r;
     // The interval is checked before any file is touched.

@@ -5,6 +5,7 @@
 #include "archive/tschedadipendente.h"
 #include "backup/copiasicurezza.h"
 #include "backup/verificaarchivio.h"
+#include "common/avanzamento.h"
 #include "common/filerecord.h"
 #include "register/tschedalavoro.h"
 
@@ -28,6 +29,21 @@ using namespace std::chrono_literals;
 using CopiaSicurezza::Stato;
 
 namespace {
+
+// Records every step; answers Annullato once `fermaDopo` steps have been reported (never when
+// negative).
+class Contatore final : public Avanzamento
+{
+public:
+    explicit Contatore(qsizetype fermaDopo = -1) : m_fermaDopo(fermaDopo) { }
+    void Avanza(qint64 n, qint64 totale) override { passi.append({n, totale}); }
+    bool Annullato() const override { return m_fermaDopo >= 0 && passi.size() >= m_fermaDopo; }
+
+    QList<QPair<qint64, qint64>> passi;
+
+private:
+    qsizetype m_fermaDopo;
+};
 
 const QDateTime kMomento(QDate(2026, 3, 14), QTime(9, 26, 53));
 
@@ -477,15 +493,42 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
         }
     }
 
-    // Stopping from the progress callback leaves no copy and no partial file.
+    // Stopping from the progress leaves no copy and no partial file.
     void copiaInterrotta()
     {
         const QString zip = m_radice.filePath(u"interrotta.zip"_s);
-        int chiamate = 0;
-        const auto e = CopiaSicurezza::Crea(m_dati, zip, kMomento, [&](double) { return ++chiamate < 2; });
+        Contatore c(2);
+        const auto e = CopiaSicurezza::Crea(m_dati, zip, kMomento, &c);
         QCOMPARE(int(e.stato), int(Stato::Annullato));
+        QCOMPARE(c.passi.size(), 2);
         QVERIFY(!QFileInfo::exists(zip));
         QVERIFY(!QFileInfo::exists(zip + u".parziale"_s));
+    }
+
+    // The progress of a copy, of its check and of a restore never goes back and ends at the
+    // whole.
+    void avanzamentoFinoAlTotale()
+    {
+        const QString zip = m_radice.filePath(u"intera.zip"_s);
+        const auto verifica = [](const Contatore &c) {
+            QVERIFY(!c.passi.isEmpty());
+            QCOMPARE(c.passi.constLast(), (QPair<qint64, qint64>(1000, 1000)));
+            for (qsizetype i = 0; i < c.passi.size(); ++i) {
+                QCOMPARE(c.passi.at(i).second, 1000);
+                if (i > 0)
+                    QVERIFY(c.passi.at(i).first >= c.passi.at(i - 1).first);
+            }
+        };
+        Contatore crea;
+        QCOMPARE(int(CopiaSicurezza::Crea(m_dati, zip, kMomento, &crea).stato), int(Stato::Riuscito));
+        verifica(crea);
+        Contatore controlla;
+        QVERIFY(CopiaSicurezza::Controlla(zip, &controlla).valida);
+        verifica(controlla);
+        Contatore ripristina;
+        QCOMPARE(
+            int(CopiaSicurezza::Ripristina(zip, m_dati, kMomento, &ripristina).stato), int(Stato::Riuscito));
+        verifica(ripristina);
     }
 
     // A destination that cannot be written (its parent is a file, which holds for root too).

@@ -91,7 +91,8 @@ QList<TSchedaLavoro> Voci(int n)
 {
     QList<TSchedaLavoro> voci;
     for (int i = 0; i < n; ++i)
-        voci.append(Voce(QDate(2025, 1, 1).addDays(i % 365).toString(u"dd/MM/yyyy"_s), QString::number(i % 9 + 1)));
+        voci.append(
+            Voce(QDate(2025, 1, 1).addDays(i % 365).toString(u"dd/MM/yyyy"_s), QString::number(i % 9 + 1)));
     return voci;
 }
 
@@ -550,7 +551,8 @@ print(json.dumps({"cached": ws["B5"].value, "fsum": math.fsum(cells), "naive": n
         Contatore c;
         const QString file = File(excel ? u"elenco.xlsx"_s : u"elenco.csv"_s);
         QString errore;
-        QVERIFY2(excel ? ScriviXlsx(fogli, file, &errore, &c) : ScriviCsv(t, file, &errore, &c), qPrintable(errore));
+        QVERIFY2(excel ? ScriviXlsx(fogli, file, &errore, &c) : ScriviCsv(t, file, &errore, &c),
+            qPrintable(errore));
         const qint64 totale = righe + altre;
         QCOMPARE(c.passi.constLast(), (QPair<qint64, qint64>(totale, totale)));
         for (qsizetype i = 0; i < c.passi.size(); ++i) {

@@ -178,8 +178,8 @@ private slots:
             f.write(vecchio);
         }
         const QStringList prima = File();
-        const Report r = StampeElenco::Riepilogo(u"RSSMRA80A01H501U"_s, Righe(400),
-            u"Dal   01/01/2025   al   31/12/2025"_s, u"400"_s, kMomento);
+        const Report r = StampeElenco::Riepilogo(
+            u"RSSMRA80A01H501U"_s, Righe(400), u"Dal   01/01/2025   al   31/12/2025"_s, u"400"_s, kMomento);
         QCOMPARE(r.PaginePreparate(), 8);
         Contatore c(fermaDopo);
         QVERIFY(!StampaReport::Print(nullptr, r, c));
@@ -198,8 +198,8 @@ private slots:
     // and leaves nothing else beside it.
     void printWithProgressIsTheSameDocument()
     {
-        const Report r = StampeElenco::Riepilogo(u"RSSMRA80A01H501U"_s, Righe(150),
-            u"Dal   01/01/2025   al   31/12/2025"_s, u"150"_s, kMomento);
+        const Report r = StampeElenco::Riepilogo(
+            u"RSSMRA80A01H501U"_s, Righe(150), u"Dal   01/01/2025   al   31/12/2025"_s, u"150"_s, kMomento);
         const QString diretto = m_amb->percorso(u"diretto.pdf"_s);
         {
             QPdfWriter w(diretto);
