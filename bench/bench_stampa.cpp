@@ -5,23 +5,35 @@
 //       QPrinter set up as the print dialog leaves it when "print to file" (PDF) is chosen;
 //   ricerca (--ricerca): the search list of --righe result lines (100,000) printed to a
 //       QPdfWriter.
+//   riepilogo, schermo: the whole of "Stampa riepilogo" on the summary screen over a register of
+//       as many entries, the question answered and the print dialog answered with a PDF file, its
+//       progress dialog included.
 // The anchor draws the same title, lines, page breaks and footer by hand into a QPdfWriter with
-// the same page, font and line pitch. Prints the medians with min and max and the ratio.
-// Run: QT_QPA_PLATFORM=offscreen bench_stampa [--righe N] [--giri R] [--ricerca]
+// the same page, font and line pitch. Prints the medians with min and max and the ratios.
+// Run: bench_stampa [--righe N] [--giri R] [--ricerca]
 
+#include "common/cartelle.h"
 #include "giri.h"
+#include "print/stampareport.h"
 #include "print/stampeelenco.h"
+#include "register/registrolavori.h"
 #include "register/tschedalavoro.h"
+#include "services/messaggi.h"
+#include "summary/tfrmriepstraordinari.h"
 
+#include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QFontMetricsF>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <memory>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -56,16 +68,16 @@ QStringList RigheRicerca(int numero)
     return righe;
 }
 
-// Entry lines as the summary lists them.
-QStringList RigheRiepilogo(int numero)
+// The entries of the summary's register, all in 2023.
+QList<TSchedaLavoro> Voci(int numero)
 {
     QRandomGenerator caso(20250301);
     const QDate primo(2023, 1, 1);
     const QStringList attivita {u"Montaggio ponteggi"_s, u"Facchinaggio"_s, u"Pulizia uffici"_s,
         u"Assistenza sala congressi"_s, u"Inventario di magazzino"_s};
     const QStringList luoghi {u"Cantiere di via Roma"_s, u"Porto, banchina 4"_s, u"Sede centrale"_s};
-    QStringList righe;
-    righe.reserve(numero);
+    QList<TSchedaLavoro> voci;
+    voci.reserve(numero);
     for (int i = 0; i < numero; ++i) {
         TSchedaLavoro s;
         s.Data = primo.addDays(caso.bounded(365)).toString(u"dd/MM/yyyy"_s);
@@ -73,9 +85,42 @@ QStringList RigheRiepilogo(int numero)
         s.Luogo = luoghi.at(caso.bounded(int(luoghi.size())));
         s.Orario = u"08:00 - 12:00"_s;
         s.TotOre = caso.bounded(8) == 0 ? u"4,5"_s : QString::number(caso.bounded(1, 13));
-        righe.append(RigaLavoro(s));
+        voci.append(s);
     }
+    return voci;
+}
+
+// Entry lines as the summary lists them.
+QStringList RigheRiepilogo(const QList<TSchedaLavoro> &voci)
+{
+    QStringList righe;
+    righe.reserve(voci.size());
+    for (const TSchedaLavoro &s : voci)
+        righe.append(RigaLavoro(s));
     return righe;
+}
+
+bool ScriviRegistro(const QList<TSchedaLavoro> &voci)
+{
+    const auto percorso = RegistroLavori::PercorsoPer(CodiceFiscale);
+    if (!percorso)
+        return false;
+    QByteArray dati;
+    for (const TSchedaLavoro &s : voci)
+        dati += s.Codifica();
+    QFile f(*percorso);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(dati) == dati.size();
+}
+
+// "Stampa riepilogo" pressed on the screen, from the press to the file written.
+double Schermo(TfrmRiepStraordinari &schermata, const QString &file)
+{
+    QFile::remove(file);
+    auto *pulsante = schermata.findChild<QPushButton *>(u"btnStampa"_s);
+    const double ms = Banco::Tempo([&] { pulsante->click(); });
+    if (!QFile::exists(file))
+        qFatal("the screen printed nothing");
+    return ms;
 }
 
 // The summary print as the summary screen makes it: the template filled and prepared, then the
@@ -171,15 +216,21 @@ double Nudo(const QString &titolo, const QStringList &righe, const QString &file
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const bool ricerca = Banco::Bandiera(argc, argv, "ricerca");
     const int numero = int(Banco::Opzione(argc, argv, "righe", ricerca ? 100000 : 20000));
     const int giri = int(Banco::Opzione(argc, argv, "giri", 5));
     QTemporaryDir dir;
     int pagineMotore = 0, pagineNudo = 0;
     Banco::Giri g;
+    // Outlive the cases, which run after this block.
+    QStringList righe;
+    QStringList tutte;
+    std::unique_ptr<TfrmRiepStraordinari> schermata;
     if (ricerca) {
-        const QStringList righe = RigheRicerca(numero);
+        righe = RigheRicerca(numero);
         g.Aggiungi(
             "ricerca, motore (PDF)", [&] { return Ricerca(righe, dir.filePath(u"m.pdf"_s), &pagineMotore); });
         g.Aggiungi("ricerca, ciclo nudo", [&] {
@@ -187,9 +238,10 @@ int main(int argc, char *argv[])
                 u"Riepilogo schede lavoratori in archivio"_s, righe, dir.filePath(u"n.pdf"_s), &pagineNudo);
         });
     } else {
-        const QStringList righe = RigheRiepilogo(numero);
+        const QList<TSchedaLavoro> voci = Voci(numero);
+        righe = RigheRiepilogo(voci);
         // The bare loop prints the summary's own closing lines too.
-        QStringList tutte = righe;
+        tutte = righe;
         tutte << u"- - - - - - - - - - - - - - - -"_s
               << u"INTERVALLO SELEZIONATO:    Dal   01/01/2023   al   31/12/2023"_s
               << u"TOTALE LAVORI SVOLTI:      %1"_s.arg(numero) << u"TOTALE ORE DI LAVORO:      12345,5"_s;
@@ -199,11 +251,31 @@ int main(int argc, char *argv[])
             return Nudo(u"Riepilogo prestazioni del lavoratore con C.F. "_s + CodiceFiscale, tutte,
                 dir.filePath(u"n.pdf"_s), &pagineNudo);
         });
+        // The screen over a register of the same entries; its question answered Sì and its print
+        // dialog answered with a PDF file.
+        Cartelle::ImpostaPerProve(dir.path());
+        if (!ScriviRegistro(voci))
+            qFatal("cannot write the register");
+        Messaggi::ImpostaRegistratore([](Messaggi::Tipo, const QString &) { return true; });
+        const QString pdf = dir.filePath(u"s.pdf"_s);
+        StampaReport::ImpostaPerProve([pdf]() -> std::optional<QString> { return pdf; });
+        schermata = std::make_unique<TfrmRiepStraordinari>();
+        schermata->ImpostaRichiesta(CodiceFiscale, u"01/01/2023"_s, u"31/12/2023"_s);
+        schermata->resize(1016, 713);
+        schermata->show();
+        QCoreApplication::processEvents();
+        g.Aggiungi("riepilogo, schermo (Stampa)", [&, pdf] { return Schermo(*schermata, pdf); });
     }
     g.Esegui(giri);
     std::printf("%d righe, pagine: motore %d, ciclo nudo %d\n", numero, pagineMotore, pagineNudo);
     g.Stampa();
     g.Rapporto("motore / ciclo nudo", ricerca ? "ricerca, motore (PDF)" : "riepilogo, motore (QPrinter PDF)",
         ricerca ? "ricerca, ciclo nudo" : "riepilogo, ciclo nudo", "<= 1.5");
+    if (!ricerca)
+        g.Rapporto("schermo / ciclo nudo", "riepilogo, schermo (Stampa)", "riepilogo, ciclo nudo", "<= 1.5");
+    schermata.reset();
+    StampaReport::ImpostaPerProve({});
+    Messaggi::ImpostaRegistratore({});
+    Cartelle::ImpostaPerProve(QString());
     return pagineMotore == pagineNudo ? 0 : 1;
 }

@@ -90,17 +90,13 @@ QString TestoStampa()
     return u"Stampa in corso: pagina %1 di %2"_s;
 }
 
-bool Print(QWidget *parent, const Report &report)
-{
-    DialogoAvanzamento avanzamento(parent, TestoStampa());
-    const bool stampato = Print(parent, report, avanzamento);
-    avanzamento.Chiudi();
-    return stampato;
-}
+} // namespace StampaReport
 
-bool Print(QWidget *parent, const Report &report, Avanzamento &avanzamento)
+namespace {
+
+// The print dialog, or the tests' answer: false when cancelled.
+bool ChiediStampante(QWidget *parent, const Report &report, QPrinter &stampante)
 {
-    QPrinter stampante(QPrinter::HighResolution);
     stampante.setDocName(report.NomeReport());
     stampante.setPageLayout(report.Impaginazione());
     if (PerProve()) {
@@ -123,6 +119,12 @@ bool Print(QWidget *parent, const Report &report, Avanzamento &avanzamento)
         if (dialogo.exec() != QDialog::Accepted)
             return false;
     }
+    return true;
+}
+
+// Prints the report on the printer the dialog set up; false when stopped.
+bool StampaSu(QPrinter &stampante, const Report &report, Avanzamento &avanzamento)
+{
     std::optional<FileProvvisorio> provvisorio;
     if (stampante.outputFormat() == QPrinter::PdfFormat && !stampante.outputFileName().isEmpty()) {
         provvisorio.emplace(stampante.outputFileName());
@@ -143,19 +145,39 @@ bool Print(QWidget *parent, const Report &report, Avanzamento &avanzamento)
     return true;
 }
 
+} // namespace
+
+namespace StampaReport {
+
+bool Print(QWidget *parent, const Report &report)
+{
+    QPrinter stampante(QPrinter::HighResolution);
+    if (!ChiediStampante(parent, report, stampante))
+        return false;
+    // The half second before the progress appears counts from here, not from the dialog.
+    DialogoAvanzamento avanzamento(parent, TestoStampa());
+    const bool stampato = StampaSu(stampante, report, avanzamento);
+    avanzamento.Chiudi();
+    return stampato;
+}
+
+bool Print(QWidget *parent, const Report &report, Avanzamento &avanzamento)
+{
+    QPrinter stampante(QPrinter::HighResolution);
+    return ChiediStampante(parent, report, stampante) && StampaSu(stampante, report, avanzamento);
+}
+
 bool PreparaEStampa(QWidget *parent, const std::function<Report(Avanzamento *)> &prepara)
 {
-    DialogoAvanzamento avanzamento(parent, TestoPreparazione());
-    const Report report = prepara(&avanzamento);
-    if (avanzamento.Annullato() || report.PaginePreparate() == 0) {
+    std::optional<Report> report;
+    {
+        DialogoAvanzamento avanzamento(parent, TestoPreparazione());
+        report.emplace(prepara(&avanzamento));
         avanzamento.Chiudi();
-        return false;
+        if (avanzamento.Annullato() || report->PaginePreparate() == 0)
+            return false;
     }
-    avanzamento.Chiudi();
-    DialogoAvanzamento stampa(parent, TestoStampa());
-    const bool stampato = Print(parent, report, stampa);
-    stampa.Chiudi();
-    return stampato;
+    return Print(parent, *report);
 }
 
 void ShowReport(QWidget *parent, const Report &report)
