@@ -184,9 +184,9 @@ public:
     };
 
     Impaginatore(const PaginaReport &pagina, const QDateTime &momento,
-        std::vector<Report::PaginaPreparata> &fuori, Avanzamento *avanzamento, qint64 stimaAltrePagine)
+        std::vector<Report::PaginaPreparata> &fuori, Avanzamento *avanzamento, qint64 stimaPagine)
         : m_pagina(pagina), m_momento(momento), m_fuori(fuori), m_altezza(pagina.AreaStampabile().height()),
-          m_avanzamento(avanzamento), m_stimaAltrePagine(stimaAltrePagine)
+          m_avanzamento(avanzamento), m_stimaPagine(stimaPagine)
     {
     }
 
@@ -234,7 +234,7 @@ private:
         // The page before is complete: report it, and stop here if asked to.
         if (m_avanzamento && !m_fuori.empty()) {
             const qint64 fatte = qint64(m_fuori.size());
-            if (!Avanzamento::Passo(m_avanzamento, fatte, std::max(fatte + 1, m_stimaAltrePagine)))
+            if (!Avanzamento::Passo(m_avanzamento, fatte, std::max(fatte + 1, m_stimaPagine)))
                 throw Interrotto {};
         }
         m_fuori.push_back({m_pagina.Impaginazione(), {}});
@@ -367,7 +367,7 @@ private:
     double m_altezza;
     double m_y = 0;
     Avanzamento *m_avanzamento;
-    qint64 m_stimaAltrePagine; // the pages estimated for the whole report
+    qint64 m_stimaPagine; // the pages estimated for the whole report
 };
 
 // ---- reading a template file ----------------------------------------------------------------

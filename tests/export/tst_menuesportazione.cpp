@@ -4,6 +4,7 @@
 #include "register/tfrmlavori_svolti.h"
 #include "search/tfrmtrovadipendenti.h"
 #include "services/dialoghifile.h"
+#include "services/dialogoavanzamento.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
 #include "support/registroprova.h"
@@ -16,8 +17,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -246,6 +250,44 @@ private slots:
         QCOMPARE(righe.size(), 3);
         QCOMPARE(righe.at(2).toArray().at(0).toString(), u"17/03/2025"_s);
         QCOMPARE(c[u"sum"_s].toString(), u"12"_s);
+    }
+
+    // The export shows its rows with "Annulla" (at once here, where it would wait half a second);
+    // "Annulla" stops it: no file, no word.
+    void annullaStopsTheExport_data()
+    {
+        QTest::addColumn<int>("formato");
+        QTest::newRow("xlsx") << int(MenuEsportazione::Formato::Excel);
+        QTest::newRow("csv") << int(MenuEsportazione::Formato::Csv);
+    }
+    void annullaStopsTheExport()
+    {
+        QFETCH(int, formato);
+        DialogoAvanzamento::ImpostaAttesaPerProve(0);
+        const auto ripristina = qScopeGuard([] { DialogoAvanzamento::ImpostaAttesaPerProve(-1); });
+        Apri(u"riepilogo"_s);
+        const QString percorso = m_amb->percorso(u"elenco.out"_s);
+        m_file->risposte = {percorso};
+        QString testo;
+        QTimer guardia;
+        guardia.setInterval(0);
+        connect(&guardia, &QTimer::timeout, this, [&] {
+            auto *dialogo = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            guardia.stop();
+            testo = dialogo->labelText();
+            for (QPushButton *b : dialogo->findChildren<QPushButton *>())
+                if (b->text() == u"Annulla"_s)
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        guardia.start();
+        Esporta(MenuEsportazione::Formato(formato));
+        guardia.stop();
+        QCOMPARE(testo, u"Esportazione: riga 0 di 2"_s);
+        QVERIFY(!QFileInfo::exists(percorso));
+        QVERIFY(m_amb->messaggi.isEmpty());
+        QVERIFY(!QApplication::activeModalWidget());
     }
 
     void cancelWritesNothing()
