@@ -5,12 +5,15 @@
 //   decode the register read with every entry decoded into its five texts (for scale);
 //   xlsx   the summary's export to Excel: the rows built from the stored entries, the workbook
 //          written and put in place;
-//   csv    the same export to CSV.
+//   csv    the same export to CSV;
+//   xlsx+p, csv+p  the same exports reporting their rows, paced as the screen's progress dialog
+//          is (the cost of showing progress, without a screen).
 // The summary itself is computed once before the rounds: when the user exports, it is on screen.
 // Prints the median, min and max of each case in milliseconds, wall clock and processor time (the
 // second tells more on a machine shared with other work), and the ratios of the medians.
 // Run: bench_esportazione [rounds]   (default 9)
 
+#include "common/avanzamento.h"
 #include "common/cartelle.h"
 #include "export/scrittorecsv.h"
 #include "export/scrittorexlsx.h"
@@ -73,6 +76,15 @@ struct Caso
     std::vector<double> cpu; // processor time of the process, ms
 };
 
+// Progress that always goes on.
+class Prosegui final : public Avanzamento
+{
+public:
+    void Avanza(qint64 n, qint64) override { ultimo = n; }
+    bool Annullato() const override { return false; }
+    qint64 ultimo = -1;
+};
+
 double Mediana(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -104,7 +116,8 @@ int main(int argc, char **argv)
     const QString xlsx = cartella.filePath(u"riepilogo.xlsx"_s);
     const QString csv = cartella.filePath(u"riepilogo.csv"_s);
 
-    std::array<Caso, 4> casi {{
+    Prosegui prosegui;
+    std::array<Caso, 6> casi {{
         {"read",
             [&] {
                 RegistroLavori registro(*percorso);
@@ -129,6 +142,22 @@ int main(int argc, char **argv)
             [&] {
                 const ElencoEsportabile e = EsportazioneRiepilogo(riepilogo, CodiceFiscale, dal, al);
                 return e.tabella && ScriviCsv(*e.tabella, csv);
+            },
+            {}, {}},
+        {"xlsx+p",
+            [&] {
+                const ElencoEsportabile e = EsportazioneRiepilogo(riepilogo, CodiceFiscale, dal, al);
+                AvanzamentoCadenzato avanzamento(&prosegui);
+                return e.tabella && ScriviXlsx(*e.tabella, xlsx, nullptr, &avanzamento)
+                    && prosegui.ultimo == NumeroVoci;
+            },
+            {}, {}},
+        {"csv+p",
+            [&] {
+                const ElencoEsportabile e = EsportazioneRiepilogo(riepilogo, CodiceFiscale, dal, al);
+                AvanzamentoCadenzato avanzamento(&prosegui);
+                return e.tabella && ScriviCsv(*e.tabella, csv, nullptr, &avanzamento)
+                    && prosegui.ultimo == NumeroVoci;
             },
             {}, {}},
     }};
@@ -168,6 +197,8 @@ int main(int argc, char **argv)
         rapporto(2, 0, false), rapporto(2, 0, true), rapporto(3, 0, false), rapporto(3, 0, true));
     std::printf("  xlsx/decode = %7.1f (%7.1f)   csv/decode = %7.1f (%7.1f)\n", rapporto(2, 1, false),
         rapporto(2, 1, true), rapporto(3, 1, false), rapporto(3, 1, true));
+    std::printf("  with progress: xlsx+p/xlsx = %5.3f (%5.3f)   csv+p/csv = %5.3f (%5.3f)\n",
+        rapporto(4, 2, false), rapporto(4, 2, true), rapporto(5, 3, false), rapporto(5, 3, true));
     Cartelle::ImpostaPerProve(QString());
     return 0;
 }
