@@ -1,5 +1,6 @@
 #include "common/avanzamento.h"
 #include "pdf.h"
+#include "print/anteprimareport.h"
 #include "print/stampareport.h"
 #include "print/stampeelenco.h"
 #include "services/dialogoavanzamento.h"
@@ -273,6 +274,33 @@ private slots:
         QVERIFY2(ultimo.hasMatch(), qPrintable(testi.constLast()));
         QCOMPARE(ultimo.captured(2).toInt(), pagine);
         QVERIFY(ultimo.captured(1).toInt() < pagine);
+    }
+
+    // The preview draws its pages with the same progress; "Annulla" there closes the preview, which
+    // would otherwise pass some of the pages off as the whole document.
+    void annullaInThePreviewClosesIt()
+    {
+        DialogoAvanzamento::ImpostaAttesaPerProve(0);
+        const Report r = StampeElenco::Ricerca(Righe(3000), kMomento);
+        AnteprimaReport anteprima(r);
+        QString testo;
+        QTimer guardia;
+        guardia.setInterval(0);
+        connect(&guardia, &QTimer::timeout, this, [&] {
+            auto *dialogo = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            guardia.stop();
+            testo = dialogo->labelText();
+            for (QPushButton *b : dialogo->findChildren<QPushButton *>())
+                if (b->text() == u"Annulla"_s)
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        guardia.start();
+        // A preview that did not close would wait here for ever: the test's own timeout tells.
+        QTimer::singleShot(20000, &anteprima, &QDialog::accept);
+        QCOMPARE(anteprima.exec(), int(QDialog::Rejected));
+        QCOMPARE(testo, u"Preparazione della stampa: pagina 0 di %1"_s.arg(r.PaginePreparate()));
     }
 };
 
