@@ -1,6 +1,8 @@
 #include "services/dialogoavanzamento.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <QProgressDialog>
 #include <algorithm>
 #include <limits>
@@ -52,14 +54,6 @@ public:
     }
 
     bool Annullato() const override { return m_annullato; }
-
-    void Riparti(const QString &formato)
-    {
-        m_formato = formato;
-        m_orologio.restart();
-        if (m_dialogo)
-            m_dialogo->hide();
-    }
 
     void Chiudi()
     {
@@ -125,11 +119,6 @@ void DialogoAvanzamento::Avanza(qint64 n, qint64 totale)
 bool DialogoAvanzamento::Annullato() const
 {
     return m_cadenza.Annullato();
-}
-
-void DialogoAvanzamento::Riparti(const QString &formato)
-{
-    m_vista->Riparti(formato);
 }
 
 void DialogoAvanzamento::Chiudi()

@@ -2,12 +2,9 @@
 
 #include "common/avanzamento.h"
 
-#include <QElapsedTimer>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
-class QProgressDialog;
 class QWidget;
 
 // The progress of long work on screen: a modal progress dialog with "Annulla" that appears only
@@ -29,9 +26,6 @@ public:
     void Avanza(qint64 n, qint64 totale) override;
     bool Annullato() const override;
 
-    // The next phase of the same work, with its own text: the clock of the half second starts
-    // again and a dialog on screen is hidden until then.
-    void Riparti(const QString &formato);
     // Hides the dialog; the work is over.
     void Chiudi();
 
