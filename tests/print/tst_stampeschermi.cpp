@@ -8,6 +8,7 @@
 #include "print/tfrmstampadipendenti.h"
 #include "register/tfrmlavori_svolti.h"
 #include "search/tfrmtrovadipendenti.h"
+#include "services/dialogoavanzamento.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
 #include "support/registroprova.h"
@@ -21,7 +22,10 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -266,6 +270,59 @@ private slots:
                 u"INTERVALLO SELEZIONATO:    Dal   01/03/2026   al   31/03/2026"_s,
                 u"TOTALE LAVORI SVOLTI:      3"_s, u"TOTALE ORE DI LAVORO:      8,5"_s}));
         QCOMPARE(m_amb->messaggi.size(), 2);
+    }
+
+    // A long summary print shows its pages counting (at once here, where it would wait half a
+    // second); "Annulla" stops it: no PDF under the chosen name nor any other, and no word but
+    // the question before.
+    void summaryStoppedWithAnnullaLeavesNoPdf()
+    {
+        // 600 entries written as the register stores them (one save each would take long).
+        QByteArray dati;
+        for (int i = 0; i < 600; ++i)
+            dati += Voce(QDate(2026, 3, 1).addDays(i % 31).toString(u"dd/MM/yyyy"_s), u"Montaggio"_s, u"1"_s)
+                        .Codifica();
+        const auto registro = RegistroLavori::PercorsoPer(CF);
+        QVERIFY(registro);
+        QFile file(*registro);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(dati), dati.size());
+        file.close();
+        TfrmRiepStraordinari r;
+        r.ImpostaRichiesta(CF, u"01/03/2026"_s, u"31/03/2026"_s);
+        Mostra(&r);
+        m_amb->messaggi.clear();
+        Stampante({u"riepilogo.pdf"_s});
+        const QStringList prima = QDir(m_amb->cartella()).entryList(QDir::Files | QDir::Hidden);
+        DialogoAvanzamento::ImpostaAttesaPerProve(0);
+        const auto ripristina = qScopeGuard([] { DialogoAvanzamento::ImpostaAttesaPerProve(-1); });
+        QStringList testi;
+        QTimer guardia;
+        guardia.setInterval(0);
+        connect(&guardia, &QTimer::timeout, this, [&] {
+            auto *dialogo = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            testi.append(dialogo->labelText());
+            if (!dialogo->labelText().startsWith(u"Stampa in corso"_s))
+                return;
+            guardia.stop();
+            for (QPushButton *b : dialogo->findChildren<QPushButton *>())
+                if (b->text() == u"Annulla"_s)
+                    QTest::mouseClick(b, Qt::LeftButton);
+        });
+        guardia.start();
+        Clic(&r, "btnStampa");
+        guardia.stop();
+
+        QVERIFY2(!testi.isEmpty(), "no progress dialog");
+        static const QRegularExpression stampa(u"^Stampa in corso: pagina \\d+ di 11$"_s);
+        QVERIFY2(stampa.match(testi.constLast()).hasMatch(), qPrintable(testi.join(u" | "_s)));
+        QCOMPARE(m_stampati.size(), 1);
+        QVERIFY(!QFileInfo::exists(m_stampati.constFirst()));
+        QCOMPARE(QDir(m_amb->cartella()).entryList(QDir::Files | QDir::Hidden), prima);
+        QCOMPARE(m_amb->messaggi.size(), 1);
+        QCOMPARE(m_amb->messaggi[0].first, Tipo::Conferma);
     }
 
     // ---- search -------------------------------------------------------------------------------
