@@ -1,9 +1,16 @@
 #include "archive/archiviodipendenti.h"
 
+#include "common/avanzamento.h"
 #include "common/cartelle.h"
 #include "common/filerecord.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -91,6 +98,109 @@ bool ArchivioDipendenti::LeggiInSequenza(const Blocco &blocco)
         blocco(buffer.constData(), n, letti + 1);
         letti += n;
     }
+    return true;
+}
+
+bool ArchivioDipendenti::LeggiInParallelo(int parti, const BloccoParte &blocco, Avanzamento *avanzamento)
+{
+    constexpr int RecordPerBlocco = 64;
+    FileRecord f(m_percorso, DimensioneScheda);
+    if (!f.Apri(FileRecord::Uso::Lettura)) {
+        m_errore = f.Errore();
+        return false;
+    }
+    // Counted once under the lock, which stays held until every part is read: no writer can
+    // change the file during the pass.
+    const std::optional<int> numero = f.NumeroRecord();
+    if (!numero) {
+        m_errore = f.Errore();
+        return false;
+    }
+    // Other openings would stop at a journal this one had to leave in place: one part then.
+    parti = f.GiornaleRimasto() ? 1 : std::max(1, parti);
+    const auto confine = [&](int k) { return int(qint64(*numero) * k / parti); };
+
+    std::atomic<qint64> fatti {0};
+    std::mutex mutex;
+    std::condition_variable finito;
+    int restanti = parti - 1;
+    std::vector<QString> errori(static_cast<size_t>(parti));
+    std::vector<std::exception_ptr> eccezioni(static_cast<size_t>(parti));
+
+    // Reads part k through `file`, opened and locked.
+    const auto leggi = [&](int k, FileRecord &file, const std::function<void()> &dopoBlocco) {
+        QByteArray buffer(qsizetype(RecordPerBlocco) * DimensioneScheda, Qt::Uninitialized);
+        for (int letti = confine(k); letti < confine(k + 1);) {
+            const int n = std::min(RecordPerBlocco, confine(k + 1) - letti);
+            if (!file.LeggiRecord(letti + 1, n, buffer.data())) {
+                errori[size_t(k)] = file.Errore();
+                return;
+            }
+            blocco(k, buffer.constData(), n, letti + 1);
+            letti += n;
+            fatti.fetch_add(n, std::memory_order_relaxed);
+            dopoBlocco();
+        }
+    };
+
+    std::vector<std::thread> altri;
+    for (int k = 1; k < parti; ++k) {
+        altri.emplace_back([&, k] {
+            try {
+                // Its own opening of the file: the shared lock it takes sits beside the caller's.
+                FileRecord suo(m_percorso, DimensioneScheda);
+                if (!suo.Apri(FileRecord::Uso::Lettura)) {
+                    errori[size_t(k)] = suo.Errore();
+                } else if (suo.NumeroRecord() != numero) {
+                    // Not the file the caller holds (it was replaced behind the program's back).
+                    errori[size_t(k)] = u"l'archivio è cambiato durante la lettura"_s;
+                } else {
+                    leggi(k, suo, [] { });
+                }
+            } catch (...) {
+                eccezioni[size_t(k)] = std::current_exception();
+            }
+            const std::lock_guard<std::mutex> lock(mutex);
+            --restanti;
+            finito.notify_all();
+        });
+    }
+
+    AvanzamentoCadenzato cadenza(avanzamento);
+    const auto riferisci = [&] { cadenza.Avanza(fatti.load(std::memory_order_relaxed), *numero); };
+    if (avanzamento)
+        cadenza.Avanza(0, *numero);
+    try {
+        leggi(0, f, avanzamento ? std::function<void()>(riferisci) : std::function<void()>([] { }));
+    } catch (...) {
+        eccezioni[0] = std::current_exception();
+    }
+    {
+        // The other parts may still be reading: the progress goes on while they do.
+        std::unique_lock<std::mutex> lock(mutex);
+        while (restanti > 0) {
+            finito.wait_for(lock, std::chrono::milliseconds(50));
+            if (avanzamento && restanti > 0) {
+                lock.unlock();
+                riferisci();
+                lock.lock();
+            }
+        }
+    }
+    for (std::thread &t : altri)
+        t.join();
+    for (const std::exception_ptr &e : eccezioni) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+    for (const QString &e : errori) {
+        if (!e.isEmpty()) {
+            m_errore = e;
+            return false;
+        }
+    }
+    if (avanzamento)
+        cadenza.Avanza(*numero, *numero);
     return true;
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <exception>
+#include <thread>
 
 namespace {
 
@@ -35,138 +37,284 @@ const std::array<std::uint8_t, 256> &Ranghi()
     return ranghi;
 }
 
-} // namespace
+using namespace RigaCompatta;
 
-// Where the key's characters lie in a line: the name (26) and, after "  Cel. ", the mobile
-// phone (14). What stands between them is the same in every line, so the key orders two lines as
-// their first 47 characters do.
-constexpr int LunghezzaNome = 26;
-constexpr int InizioCel = 33;
-constexpr int LunghezzaCel = 14;
-static_assert(LunghezzaNome + LunghezzaCel == 5 * 8);
+// A compact line as a string of ranks that orders as the whole lines do: the four fitted values
+// padded with the rank of a blank (the captions between them are the same in every line), then
+// Disponibilita with every rank one higher and zeros after its end, so that a line that is the
+// start of another comes first.
+constexpr int LunghezzaRanghi = 26 + 14 + 24 + 24 + 120;
+
+void ScriviRanghi(const char *compatta, std::uint8_t *dest)
+{
+    const auto &ranghi = Ranghi();
+    const std::uint8_t spazio = ranghi[' '];
+    const auto *valore = reinterpret_cast<const unsigned char *>(compatta + NumeroValori);
+    for (int v = 0; v < NumeroValori; ++v) {
+        const int len = static_cast<unsigned char>(compatta[v]);
+        const bool ultimo = v + 1 == NumeroValori;
+        for (int k = 0; k < len; ++k)
+            *dest++ = std::uint8_t(ranghi[valore[k]] + (ultimo ? 1 : 0));
+        std::memset(dest, ultimo ? 0 : spazio, size_t(Colonne[v] - len));
+        dest += Colonne[v] - len;
+        valore += len;
+    }
+}
+
+// The captions between the values, A to Z folded as a find text is.
+constexpr const char16_t *Didascalie[] = {u"  cel. ", u"  qual. ", u"  rep. ", u"  disp. "};
+
+} // namespace
 
 void ElencoRisultati::Aggiungi(const char *record, int posizione)
 {
-    static_assert(LunghezzaMassimaRiga <= 255);
-    if (DimensioneBlocco - m_usatiNelBlocco < 1 + LunghezzaMassimaRiga) {
+    if (m_blocchi.empty() || DimensioneBlocco - m_riempiti.back() < LunghezzaMassima) {
         m_blocchi.emplace_back(static_cast<char *>(MemoriaGrande::Prendi(DimensioneBlocco)));
         m_riempiti.push_back(0);
-        m_righeNelBlocco.push_back(0);
-        m_usatiNelBlocco = 0;
+        m_primaDelBlocco.push_back(std::uint32_t(m_inizio.size()));
     }
-    char *riga = m_blocchi.back().get() + m_usatiNelBlocco + 1;
-    const int lunghezza = ScriviRigaRisultato(record, riga);
-    riga[-1] = char(lunghezza);
-    m_usatiNelBlocco += 1 + lunghezza;
-    m_riempiti.back() = m_usatiNelBlocco;
-    ++m_righeNelBlocco.back();
+    char *compatta = m_blocchi.back().get() + m_riempiti.back();
+    const int lunghezza = Scrivi(record, compatta);
+    m_inizio.push_back(std::uint32_t(m_riempiti.back()));
+    m_riempiti.back() += lunghezza;
 
+    // The name is always fitted to 26: its first eight characters exist in every line.
     const auto &ranghi = Ranghi();
-    const auto *byte = reinterpret_cast<const unsigned char *>(riga);
-    Voce v {{}, riga, lunghezza, posizione, Numero()};
-    for (int i = 0; i < LunghezzaNome + LunghezzaCel; ++i) {
-        const int k = i < LunghezzaNome ? i : InizioCel + i - LunghezzaNome;
-        std::uint64_t &parola = v.chiave[size_t(i / 8)];
-        parola = (parola << 8) | (k < lunghezza ? ranghi[byte[k]] : 0);
-    }
-    m_voci.push_back(v);
+    const int lunghezzaNome = static_cast<unsigned char>(compatta[0]);
+    const auto *nome = reinterpret_cast<const unsigned char *>(compatta + NumeroValori);
+    std::uint64_t chiave = 0;
+    for (int k = 0; k < 8; ++k)
+        chiave = (chiave << 8) | (k < lunghezzaNome ? ranghi[nome[k]] : ranghi[' ']);
+    m_voci.push_back({chiave, posizione, std::uint32_t(m_voci.size())});
 }
 
-void ElencoRisultati::Ordina()
+void ElencoRisultati::Ordina(int fili)
 {
-    // The position is the last key: lines that compare equal stay in archive order, without the
-    // extra memory of a stable sort.
-    const auto &ranghi = Ranghi();
-    const auto prima = [&](const Voce &a, const Voce &b) {
-        if (a.chiave != b.chiave)
-            return a.chiave < b.chiave;
-        // The same name and phone (or a line too short for the key, padded with rank 0):
-        // compare the whole lines.
-        const auto *x = reinterpret_cast<const unsigned char *>(a.testo);
-        const auto *y = reinterpret_cast<const unsigned char *>(b.testo);
-        const int n = std::min(a.lunghezza, b.lunghezza);
-        for (int k = 0; k < n; ++k) {
-            if (ranghi[x[k]] != ranghi[y[k]])
-                return ranghi[x[k]] < ranghi[y[k]];
-        }
-        if (a.lunghezza != b.lunghezza)
-            return a.lunghezza < b.lunghezza;
-        return a.posizione < b.posizione;
-    };
+    Voci voci;
+    voci.swap(m_voci);
+    Ordina({&voci}, {0}, fili);
+}
 
-    // First one counting pass on the first two characters, which puts every line in its group in
-    // one move; then each group, small enough to stay in the processor's cache, is sorted alone.
+ElencoRisultati ElencoRisultati::Unisci(std::vector<ElencoRisultati> parti, int fili)
+{
+    ElencoRisultati e;
+    std::vector<Voci *> voci;
+    std::vector<std::uint32_t> basi;
+    size_t totale = 0;
+    for (ElencoRisultati &p : parti)
+        totale += p.m_inizio.size();
+    e.m_inizio.reserve(totale);
+    for (ElencoRisultati &p : parti) {
+        const auto base = std::uint32_t(e.m_inizio.size());
+        for (size_t b = 0; b < p.m_blocchi.size(); ++b) {
+            e.m_blocchi.push_back(std::move(p.m_blocchi[b]));
+            e.m_riempiti.push_back(p.m_riempiti[b]);
+            e.m_primaDelBlocco.push_back(base + p.m_primaDelBlocco[b]);
+        }
+        e.m_inizio.insert(e.m_inizio.end(), p.m_inizio.begin(), p.m_inizio.end());
+        Indici().swap(p.m_inizio);
+        voci.push_back(&p.m_voci);
+        basi.push_back(base);
+    }
+    e.Ordina(voci, basi, fili);
+    return e;
+}
+
+void ElencoRisultati::Ordina(const std::vector<Voci *> &parti, const std::vector<std::uint32_t> &basi, int fili)
+{
+    // One counting pass on the first two characters puts every line in its group in one move;
+    // then each group, small enough to stay in the processor's cache, is sorted alone, the
+    // groups shared out among the threads.
     constexpr int Gruppi = 1 << 16;
-    const auto gruppo = [](const Voce &v) { return size_t(v.chiave[0] >> 48); };
+    const auto gruppo = [](const Voce &v) { return size_t(v.chiave >> 48); };
     std::vector<size_t> inizio(Gruppi + 1, 0);
-    for (const Voce &v : m_voci)
-        ++inizio[gruppo(v) + 1];
+    size_t totale = 0;
+    for (const Voci *p : parti) {
+        totale += p->size();
+        for (const Voce &v : *p)
+            ++inizio[gruppo(v) + 1];
+    }
     for (size_t g = 1; g <= Gruppi; ++g)
         inizio[g] += inizio[g - 1];
-    std::vector<size_t> posto(inizio.begin(), inizio.end() - 1);
-    std::vector<Voce, MemoriaGrande::Allocatore<Voce>> ordinate(m_voci.size());
-    for (const Voce &v : m_voci)
-        ordinate[posto[gruppo(v)]++] = v;
-    m_voci.swap(ordinate);
-    decltype(ordinate)().swap(ordinate); // the old order is not needed any more
-    for (size_t g = 0; g < Gruppi; ++g) {
-        if (inizio[g + 1] - inizio[g] > 1)
-            std::sort(
-                m_voci.begin() + qsizetype(inizio[g]), m_voci.begin() + qsizetype(inizio[g + 1]), prima);
+    {
+        std::vector<size_t> posto(inizio.begin(), inizio.end() - 1);
+        Voci ordinate(totale);
+        for (size_t k = 0; k < parti.size(); ++k) {
+            for (const Voce &v : *parti[k])
+                ordinate[posto[gruppo(v)]++] = {v.chiave, v.posizione, v.ordine + basi[k]};
+            Voci().swap(*parti[k]); // the old order is not needed any more
+        }
+        m_voci.swap(ordinate);
     }
+
+    // Within a group, first by the eight characters of the key, equal keys by position; then each
+    // run of equal keys by its whole lines, read once each into a string of ranks.
+    const auto ordinaGruppi = [this, &inizio](size_t primo, size_t ultimo) {
+        std::vector<std::uint8_t> ranghi;
+        std::vector<std::pair<const std::uint8_t *, Voce>> corsa;
+        for (size_t g = primo; g < ultimo; ++g) {
+            const auto da = m_voci.begin() + qsizetype(inizio[g]);
+            const auto a = m_voci.begin() + qsizetype(inizio[g + 1]);
+            if (a - da < 2)
+                continue;
+            std::sort(da, a, [](const Voce &x, const Voce &y) {
+                return x.chiave != y.chiave ? x.chiave < y.chiave : x.posizione < y.posizione;
+            });
+            for (auto c = da; c != a;) {
+                auto f = c + 1;
+                while (f != a && f->chiave == c->chiave)
+                    ++f;
+                if (f - c > 1) {
+                    const auto n = size_t(f - c);
+                    ranghi.resize(n * LunghezzaRanghi);
+                    corsa.resize(n);
+                    for (size_t k = 0; k < n; ++k) {
+                        std::uint8_t *r = ranghi.data() + k * LunghezzaRanghi;
+                        ScriviRanghi(Compatta(c[qsizetype(k)].ordine), r);
+                        corsa[k] = {r, c[qsizetype(k)]};
+                    }
+                    std::sort(corsa.begin(), corsa.end(), [](const auto &x, const auto &y) {
+                        const int d = std::memcmp(x.first, y.first, LunghezzaRanghi);
+                        return d != 0 ? d < 0 : x.second.posizione < y.second.posizione;
+                    });
+                    for (size_t k = 0; k < n; ++k)
+                        c[qsizetype(k)] = corsa[k].second;
+                }
+                c = f;
+            }
+        }
+    };
+
+    fili = std::max(1, std::min(fili, int(totale / 4096) + 1));
+    if (fili == 1) {
+        ordinaGruppi(0, Gruppi);
+    } else {
+        // Each thread gets groups holding about as many lines as the others.
+        std::vector<size_t> confini {0};
+        for (int t = 1; t < fili; ++t) {
+            const size_t meta = totale * size_t(t) / size_t(fili);
+            confini.push_back(size_t(std::lower_bound(inizio.begin(), inizio.end(), meta) - inizio.begin()));
+        }
+        confini.push_back(Gruppi);
+        std::vector<std::exception_ptr> errori(static_cast<size_t>(fili));
+        std::vector<std::thread> altri;
+        for (int t = 1; t < fili; ++t) {
+            altri.emplace_back([&, t] {
+                try {
+                    ordinaGruppi(std::min<size_t>(confini[size_t(t)], Gruppi),
+                        std::min<size_t>(std::max(confini[size_t(t)], confini[size_t(t) + 1]), Gruppi));
+                } catch (...) {
+                    errori[size_t(t)] = std::current_exception();
+                }
+            });
+        }
+        try {
+            ordinaGruppi(0, std::min<size_t>(confini[1], Gruppi));
+        } catch (...) {
+            errori[0] = std::current_exception();
+        }
+        for (std::thread &t : altri)
+            t.join();
+        for (const std::exception_ptr &e : errori) {
+            if (e)
+                std::rethrow_exception(e);
+        }
+    }
+
     m_inLista.resize(m_voci.size());
     for (int i = 0; i < Numero(); ++i)
-        m_inLista[size_t(m_voci[size_t(i)].ordine)] = i;
+        m_inLista[m_voci[size_t(i)].ordine] = std::uint32_t(i);
+}
+
+const char *ElencoRisultati::Compatta(std::uint32_t ordine) const
+{
+    const auto b = size_t(std::upper_bound(m_primaDelBlocco.begin(), m_primaDelBlocco.end(), ordine)
+        - m_primaDelBlocco.begin() - 1);
+    return m_blocchi[b].get() + m_inizio[ordine];
+}
+
+int ElencoRisultati::ScriviRiga(int i, char *dest) const
+{
+    return Espandi(Compatta(m_voci[size_t(i)].ordine), dest);
 }
 
 int ElencoRisultati::PrimaCheContiene(const AgoTrova &ago, int primo) const
 {
     const int n = Numero();
-    const qsizetype m = ago.Byte();
-    if (m == 0)
+    if (ago.Byte() == 0 || n == 0)
         return -1;
+    // A line holds the text only where its values and captions hold it. The longest piece of the
+    // text without a blank cannot reach past a value (a caption starts and ends with a blank), so
+    // it lies inside one value or one caption: when it is in no caption, only the lines with a
+    // value holding it can hold the text, and those are found straight in the compact lines.
+    QString pezzo;
+    for (const QString &p : ago.Testo().split(u' '))
+        if (p.size() > pezzo.size())
+            pezzo = p;
+    const AgoTrova ricerca(pezzo);
+    bool ovunque = pezzo.isEmpty();
+    for (const char16_t *d : Didascalie)
+        ovunque = ovunque || ricerca.In(QStringView(d));
+    const bool intero = pezzo.size() == ago.Testo().size();
+    const qsizetype m = ricerca.Byte();
+
+    std::array<char, LunghezzaMassimaRiga> riga {};
     int trovata = -1;
     int distanza = n; // how far after `primo`, in list order, the best line found so far lies
-    int primaDelBlocco = 0; // the order of addition of the block's first line
+    // Keeps the line added `ordine`-th, which holds the text, when it is the nearest yet; true
+    // when it is `primo` itself.
+    const auto vicina = [&](std::uint32_t ordine) {
+        const int i = m_inLista.empty() ? int(ordine) : int(m_inLista[ordine]);
+        const int d = (i - primo + n) % n;
+        if (d < distanza) {
+            distanza = d;
+            trovata = i;
+        }
+        return d == 0;
+    };
+
     for (size_t b = 0; b < m_blocchi.size(); ++b) {
-        // The whole block is searched at once; a place found is kept only when it lies inside
-        // one line, not across the length byte that separates two.
         const char *inizio = m_blocchi[b].get();
         const char *fine = inizio + m_riempiti[b];
-        const char *riga = inizio; // the length byte of the line being looked at
-        int aggiunta = primaDelBlocco;
-        const char *da = inizio;
-        while (const char *h = ago.PrimoIn(da, fine)) {
-            while (riga + 1 + static_cast<unsigned char>(*riga) <= h) {
-                riga += 1 + static_cast<unsigned char>(*riga);
-                ++aggiunta;
+        const char *compatta = inizio; // the line being looked at
+        std::uint32_t ordine = m_primaDelBlocco[b];
+        if (ovunque) {
+            for (; compatta < fine; compatta += Lunghezza(compatta), ++ordine) {
+                if (ago.In(riga.data(), Espandi(compatta, riga.data())) && vicina(ordine))
+                    return trovata;
             }
-            const char *testo = riga + 1;
-            const char *fineRiga = testo + static_cast<unsigned char>(*riga);
-            if (h < testo || h + m > fineRiga) {
+            continue;
+        }
+        // The whole block is searched at once; a place found counts only inside one value.
+        const char *da = inizio;
+        while (const char *h = ricerca.PrimoIn(da, fine)) {
+            while (compatta + Lunghezza(compatta) <= h) {
+                compatta += Lunghezza(compatta);
+                ++ordine;
+            }
+            const char *valore = compatta + NumeroValori;
+            const char *fineValore = valore;
+            for (int v = 0; v < NumeroValori && fineValore <= h; ++v) {
+                valore = fineValore;
+                fineValore = valore + static_cast<unsigned char>(compatta[v]);
+            }
+            if (h < valore || h + m > fineValore) {
                 da = h + 1;
                 continue;
             }
-            const int i = m_inLista.empty() ? aggiunta : m_inLista[size_t(aggiunta)];
-            const int d = (i - primo + n) % n;
-            if (d < distanza) {
-                distanza = d;
-                trovata = i;
-                if (d == 0)
-                    return i;
-            }
+            if ((intero || ago.In(riga.data(), Espandi(compatta, riga.data()))) && vicina(ordine))
+                return trovata;
             // The rest of this line cannot give another line: on to the next.
-            da = fineRiga;
+            da = compatta + Lunghezza(compatta);
         }
-        primaDelBlocco += m_righeNelBlocco[b];
     }
     return trovata;
 }
 
 QString ElencoRisultati::Riga(int i) const
 {
-    const Voce &v = m_voci[size_t(i)];
-    return Cp1252::Decodifica(v.testo, v.lunghezza);
+    std::array<char, LunghezzaMassimaRiga> riga {};
+    return Cp1252::Decodifica(riga.data(), ScriviRiga(i, riga.data()));
 }
 
 QStringList ElencoRisultati::Righe() const
