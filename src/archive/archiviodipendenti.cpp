@@ -155,7 +155,7 @@ bool ArchivioDipendenti::LeggiInParallelo(int parti, const BloccoParte &blocco, 
                     // Not the file the caller holds (it was replaced behind the program's back).
                     errori[size_t(k)] = u"l'archivio è cambiato durante la lettura"_s;
                 } else {
-                    leggi(k, suo, [] { });
+                    leggi(k, suo, [] {});
                 }
             } catch (...) {
                 eccezioni[size_t(k)] = std::current_exception();
@@ -171,7 +171,7 @@ bool ArchivioDipendenti::LeggiInParallelo(int parti, const BloccoParte &blocco, 
     if (avanzamento)
         cadenza.Avanza(0, *numero);
     try {
-        leggi(0, f, avanzamento ? std::function<void()>(riferisci) : std::function<void()>([] { }));
+        leggi(0, f, avanzamento ? std::function<void()>(riferisci) : std::function<void()>([] {}));
     } catch (...) {
         eccezioni[0] = std::current_exception();
     }

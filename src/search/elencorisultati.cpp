@@ -120,7 +120,8 @@ ElencoRisultati ElencoRisultati::Unisci(std::vector<ElencoRisultati> parti, int 
     return e;
 }
 
-void ElencoRisultati::Ordina(const std::vector<Voci *> &parti, const std::vector<std::uint32_t> &basi, int fili)
+void ElencoRisultati::Ordina(
+    const std::vector<Voci *> &parti, const std::vector<std::uint32_t> &basi, int fili)
 {
     // One counting pass on the first two characters puts every line in its group in one move;
     // then each group, small enough to stay in the processor's cache, is sorted alone, the

@@ -17,8 +17,8 @@ class Avanzamento;
 // `fili` threads (0: one for each core) read and test their own ranges of the archive under one shared
 // lock held for the whole pass, and sort the lines together; the lines and their order do not depend on
 // how many. `avanzamento`, if any, hears the records done from the calling thread at most every 50 ms.
-std::optional<ElencoRisultati> CercaSchede(
-    ArchivioDipendenti &archivio, const FiltriRicerca &filtri, Avanzamento *avanzamento = nullptr, int fili = 0);
+std::optional<ElencoRisultati> CercaSchede(ArchivioDipendenti &archivio, const FiltriRicerca &filtri,
+    Avanzamento *avanzamento = nullptr, int fili = 0);
 
 struct SchedaRitrovata
 {

@@ -423,7 +423,6 @@ private slots:
         }
     }
 
-
     // The compact form of a line gives back the line byte for byte: values on each side of
     // their column's width, blanks, control and high bytes inside them, a length byte larger
     // than the field.
@@ -454,8 +453,8 @@ private slots:
     {
         QFETCH(int, campo);
         QFETCH(QByteArray, byte);
-        QByteArray record = Lavoratore(u"Rossi Mario"_s, u"333 1234567"_s, u"Cuoco"_s, u"Sala"_s, u"Sempre"_s)
-                                .Codifica();
+        QByteArray record
+            = Lavoratore(u"Rossi Mario"_s, u"333 1234567"_s, u"Cuoco"_s, u"Sala"_s, u"Sempre"_s).Codifica();
         ScriviGrezzo(record, campo, byte);
         if (byte.size() == 40)
             record[TSchedaDipendente::Campi()[size_t(campo)].offset] = char(200);
@@ -479,10 +478,10 @@ private slots:
     void findAcrossValuesAndCaptions_data()
     {
         QTest::addColumn<QString>("testo");
-        for (const QString &t : {u"mario"_s, u"ROSSI M"_s, u"mario  "_s, u"mario          cel"_s, u"  cel. 3"_s,
-                 u"l. 333"_s, u"cuoco  "_s, u"  rep. sala"_s, u"sala  "_s, u"disp. sempre"_s, u"p. s"_s, u"cel"_s,
-                 u"e"_s, u"  "_s, QString(30, u' '), u"z z"_s, u"zz"_s, u"4567  "_s, u"\t"_s, u"a\tb"_s,
-                 u"nessuno"_s, u"o r"_s, u"zanetti 1"_s})
+        for (const QString &t : {u"mario"_s, u"ROSSI M"_s, u"mario  "_s, u"mario          cel"_s,
+                 u"  cel. 3"_s, u"l. 333"_s, u"cuoco  "_s, u"  rep. sala"_s, u"sala  "_s, u"disp. sempre"_s,
+                 u"p. s"_s, u"cel"_s, u"e"_s, u"  "_s, QString(30, u' '), u"z z"_s, u"zz"_s, u"4567  "_s,
+                 u"\t"_s, u"a\tb"_s, u"nessuno"_s, u"o r"_s, u"zanetti 1"_s})
             QTest::newRow(qPrintable(u"\""_s + t + u"\""_s)) << t;
     }
 
