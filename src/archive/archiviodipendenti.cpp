@@ -123,12 +123,11 @@ bool ArchivioDipendenti::LeggiInParallelo(int parti, const BloccoParte &blocco, 
     std::atomic<qint64> fatti {0};
     std::mutex mutex;
     std::condition_variable finito;
-    int restanti = parti - 1;
     std::vector<QString> errori(static_cast<size_t>(parti));
     std::vector<std::exception_ptr> eccezioni(static_cast<size_t>(parti));
 
     // Reads part k through `file`, opened and locked.
-    const auto leggi = [&](int k, FileRecord &file, const std::function<void()> &dopoBlocco) {
+    const auto leggi = [&](int k, FileRecord &file) {
         QByteArray buffer(qsizetype(RecordPerBlocco) * DimensioneScheda, Qt::Uninitialized);
         for (int letti = confine(k); letti < confine(k + 1);) {
             const int n = std::min(RecordPerBlocco, confine(k + 1) - letti);
@@ -139,15 +138,15 @@ bool ArchivioDipendenti::LeggiInParallelo(int parti, const BloccoParte &blocco, 
             blocco(k, buffer.constData(), n, letti + 1);
             letti += n;
             fatti.fetch_add(n, std::memory_order_relaxed);
-            dopoBlocco();
         }
     };
 
-    std::vector<std::thread> altri;
-    for (int k = 1; k < parti; ++k) {
-        altri.emplace_back([&, k] {
-            try {
-                // Its own opening of the file: the shared lock it takes sits beside the caller's.
+    // Part 0 reads through the caller's opening; the others through their own.
+    const auto parte = [&](int k) {
+        try {
+            if (k == 0) {
+                leggi(0, f);
+            } else {
                 FileRecord suo(m_percorso, DimensioneScheda);
                 if (!suo.Apri(FileRecord::Uso::Lettura)) {
                     errori[size_t(k)] = suo.Errore();
@@ -155,40 +154,48 @@ bool ArchivioDipendenti::LeggiInParallelo(int parti, const BloccoParte &blocco, 
                     // Not the file the caller holds (it was replaced behind the program's back).
                     errori[size_t(k)] = u"l'archivio è cambiato durante la lettura"_s;
                 } else {
-                    leggi(k, suo, [] {});
+                    leggi(k, suo);
                 }
-            } catch (...) {
-                eccezioni[size_t(k)] = std::current_exception();
             }
-            const std::lock_guard<std::mutex> lock(mutex);
-            --restanti;
-            finito.notify_all();
-        });
-    }
+        } catch (...) {
+            eccezioni[size_t(k)] = std::current_exception();
+        }
+    };
 
-    AvanzamentoCadenzato cadenza(avanzamento);
-    const auto riferisci = [&] { cadenza.Avanza(fatti.load(std::memory_order_relaxed), *numero); };
-    if (avanzamento)
+    if (parti == 1 && !avanzamento) {
+        parte(0);
+    } else {
+        // Every part on a thread of its own; this thread only keeps the lock and tells the
+        // progress, so the parts never stop to look at a clock.
+        AvanzamentoCadenzato cadenza(avanzamento);
         cadenza.Avanza(0, *numero);
-    try {
-        leggi(0, f, avanzamento ? std::function<void()>(riferisci) : std::function<void()>([] {}));
-    } catch (...) {
-        eccezioni[0] = std::current_exception();
-    }
-    {
-        // The other parts may still be reading: the progress goes on while they do.
-        std::unique_lock<std::mutex> lock(mutex);
-        while (restanti > 0) {
-            finito.wait_for(lock, std::chrono::milliseconds(50));
-            if (avanzamento && restanti > 0) {
-                lock.unlock();
-                riferisci();
-                lock.lock();
+        int restanti = parti;
+        std::vector<std::thread> fili;
+        for (int k = 0; k < parti; ++k) {
+            fili.emplace_back([&, k] {
+                parte(k);
+                const std::lock_guard<std::mutex> lock(mutex);
+                --restanti;
+                finito.notify_all();
+            });
+        }
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (restanti > 0) {
+                finito.wait_for(lock, std::chrono::milliseconds(50));
+                if (restanti > 0) {
+                    lock.unlock();
+                    cadenza.Avanza(fatti.load(std::memory_order_relaxed), *numero);
+                    lock.lock();
+                }
             }
         }
+        for (std::thread &t : fili)
+            t.join();
+        if (avanzamento
+            && std::all_of(errori.begin(), errori.end(), [](const QString &e) { return e.isEmpty(); }))
+            cadenza.Avanza(*numero, *numero);
     }
-    for (std::thread &t : altri)
-        t.join();
     for (const std::exception_ptr &e : eccezioni) {
         if (e)
             std::rethrow_exception(e);
@@ -199,8 +206,6 @@ bool ArchivioDipendenti::LeggiInParallelo(int parti, const BloccoParte &blocco, 
             return false;
         }
     }
-    if (avanzamento)
-        cadenza.Avanza(*numero, *numero);
     return true;
 }
 

@@ -61,6 +61,19 @@ void ScriviRanghi(const char *compatta, std::uint8_t *dest)
     }
 }
 
+// Asks the processor to bring the bytes at `p` (a compact line at most) into its cache.
+inline void Preleva(const void *p)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(p);
+    __builtin_prefetch(static_cast<const char *>(p) + 64);
+    __builtin_prefetch(static_cast<const char *>(p) + 128);
+#else
+    (void)p;
+#endif
+}
+constexpr size_t DistanzaPrelievo = 8;
+
 // The captions between the values, A to Z folded as a find text is.
 constexpr const char16_t *Didascalie[] = {u"  cel. ", u"  qual. ", u"  rep. ", u"  disp. "};
 
@@ -149,10 +162,20 @@ void ElencoRisultati::Ordina(
     }
 
     // Within a group, first by the eight characters of the key, equal keys by position; then each
-    // run of equal keys by its whole lines, read once each into a string of ranks.
+    // run of equal keys by its whole lines, read once each into a string of ranks. The next 32
+    // ranks (the rest of the name and the mobile phone) are compared as four numbers: two lines
+    // almost never tie on all of them.
+    struct InCorsa
+    {
+        std::array<std::uint64_t, 4> seguito;
+        const std::uint8_t *ranghi;
+        Voce voce;
+    };
+    constexpr int InizioSeguito = 8;
+    constexpr int FineSeguito = InizioSeguito + 32;
     const auto ordinaGruppi = [this, &inizio](size_t primo, size_t ultimo) {
         std::vector<std::uint8_t> ranghi;
-        std::vector<std::pair<const std::uint8_t *, Voce>> corsa;
+        std::vector<InCorsa> corsa;
         for (size_t g = primo; g < ultimo; ++g) {
             const auto da = m_voci.begin() + qsizetype(inizio[g]);
             const auto a = m_voci.begin() + qsizetype(inizio[g + 1]);
@@ -170,16 +193,33 @@ void ElencoRisultati::Ordina(
                     ranghi.resize(n * LunghezzaRanghi);
                     corsa.resize(n);
                     for (size_t k = 0; k < n; ++k) {
+                        // The lines of a run lie far apart: ask for the ones a little ahead while
+                        // this one is read.
+                        if (k + DistanzaPrelievo < n)
+                            Preleva(Compatta(c[qsizetype(k + DistanzaPrelievo)].ordine));
+                        if (k + 2 * DistanzaPrelievo < n)
+                            Preleva(&m_inizio[c[qsizetype(k + 2 * DistanzaPrelievo)].ordine]);
                         std::uint8_t *r = ranghi.data() + k * LunghezzaRanghi;
                         ScriviRanghi(Compatta(c[qsizetype(k)].ordine), r);
-                        corsa[k] = {r, c[qsizetype(k)]};
+                        InCorsa &e = corsa[k];
+                        for (int w = 0; w < 4; ++w) {
+                            std::uint64_t parola = 0;
+                            for (int b = 0; b < 8; ++b)
+                                parola = (parola << 8) | r[InizioSeguito + 8 * w + b];
+                            e.seguito[size_t(w)] = parola;
+                        }
+                        e.ranghi = r;
+                        e.voce = c[qsizetype(k)];
                     }
-                    std::sort(corsa.begin(), corsa.end(), [](const auto &x, const auto &y) {
-                        const int d = std::memcmp(x.first, y.first, LunghezzaRanghi);
-                        return d != 0 ? d < 0 : x.second.posizione < y.second.posizione;
+                    std::sort(corsa.begin(), corsa.end(), [](const InCorsa &x, const InCorsa &y) {
+                        if (x.seguito != y.seguito)
+                            return x.seguito < y.seguito;
+                        const int d = std::memcmp(
+                            x.ranghi + FineSeguito, y.ranghi + FineSeguito, LunghezzaRanghi - FineSeguito);
+                        return d != 0 ? d < 0 : x.voce.posizione < y.voce.posizione;
                     });
                     for (size_t k = 0; k < n; ++k)
-                        c[qsizetype(k)] = corsa[k].second;
+                        c[qsizetype(k)] = corsa[k].voce;
                 }
                 c = f;
             }
