@@ -101,7 +101,8 @@ bool ArchivioDipendenti::LeggiInSequenza(const Blocco &blocco)
     return true;
 }
 
-bool ArchivioDipendenti::LeggiInParallelo(int parti, const BloccoParte &blocco, Avanzamento *avanzamento)
+bool ArchivioDipendenti::LeggiInParallelo(
+    int parti, const BloccoParte &blocco, Avanzamento *avanzamento, const InizioParte &inizio)
 {
     constexpr int RecordPerBlocco = 64;
     FileRecord f(m_percorso, DimensioneScheda);
@@ -129,6 +130,8 @@ bool ArchivioDipendenti::LeggiInParallelo(int parti, const BloccoParte &blocco, 
     // Reads part k through `file`, opened and locked.
     const auto leggi = [&](int k, FileRecord &file) {
         QByteArray buffer(qsizetype(RecordPerBlocco) * DimensioneScheda, Qt::Uninitialized);
+        if (inizio)
+            inizio(k, confine(k + 1) - confine(k));
         for (int letti = confine(k); letti < confine(k + 1);) {
             const int n = std::min(RecordPerBlocco, confine(k + 1) - letti);
             if (!file.LeggiRecord(letti + 1, n, buffer.data())) {

@@ -65,9 +65,12 @@ public:
     // from another program or computer is wholly in the pass or wholly out of it; each other
     // thread reads through its own opening of the same file under that lock. `avanzamento`, if
     // any, hears from the caller's thread how many records are done, at most every 50 ms; it
-    // cannot stop the pass. False when any part fails; Errore() then tells why.
+    // cannot stop the pass. `inizio`, if given, hears on each part's thread, before its first
+    // block, how many records the part holds. False when any part fails; Errore() then tells why.
     using BloccoParte = std::function<void(int parte, const char *dati, int numero, int prima)>;
-    bool LeggiInParallelo(int parti, const BloccoParte &blocco, Avanzamento *avanzamento = nullptr);
+    using InizioParte = std::function<void(int parte, int numero)>;
+    bool LeggiInParallelo(int parti, const BloccoParte &blocco, Avanzamento *avanzamento = nullptr,
+        const InizioParte &inizio = {});
 
     const QString &Errore() const { return m_errore; }
 

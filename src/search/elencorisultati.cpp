@@ -39,26 +39,55 @@ const std::array<std::uint8_t, 256> &Ranghi()
 
 using namespace RigaCompatta;
 
-// A compact line as a string of ranks that orders as the whole lines do: the four fitted values
-// padded with the rank of a blank (the captions between them are the same in every line), then
-// Disponibilita with every rank one higher and zeros after its end, so that a line that is the
-// start of another comes first.
-constexpr int LunghezzaRanghi = 26 + 14 + 24 + 24 + 120;
-
-void ScriviRanghi(const char *compatta, std::uint8_t *dest)
+// The ranks of a compact line's characters 8 to 25 of the name and of the mobile phone (padded
+// with the rank of a blank, as the line is), packed most significant first.
+std::array<std::uint64_t, 4> Seguito(const char *compatta)
 {
     const auto &ranghi = Ranghi();
     const std::uint8_t spazio = ranghi[' '];
-    const auto *valore = reinterpret_cast<const unsigned char *>(compatta + NumeroValori);
-    for (int v = 0; v < NumeroValori; ++v) {
-        const int len = static_cast<unsigned char>(compatta[v]);
-        const bool ultimo = v + 1 == NumeroValori;
-        for (int k = 0; k < len; ++k)
-            *dest++ = std::uint8_t(ranghi[valore[k]] + (ultimo ? 1 : 0));
-        std::memset(dest, ultimo ? 0 : spazio, size_t(Colonne[v] - len));
-        dest += Colonne[v] - len;
-        valore += len;
+    std::array<std::uint8_t, 32> r {};
+    const auto *nome = reinterpret_cast<const unsigned char *>(compatta + NumeroValori);
+    const int lunghezzaNome = static_cast<unsigned char>(compatta[0]);
+    const auto *cel = nome + lunghezzaNome;
+    const int lunghezzaCel = static_cast<unsigned char>(compatta[1]);
+    for (int k = 0; k < 18; ++k)
+        r[size_t(k)] = 8 + k < lunghezzaNome ? ranghi[nome[8 + k]] : spazio;
+    for (int k = 0; k < 14; ++k)
+        r[size_t(18 + k)] = k < lunghezzaCel ? ranghi[cel[k]] : spazio;
+    std::array<std::uint64_t, 4> s {};
+    for (size_t w = 0; w < 4; ++w) {
+        for (size_t b = 0; b < 8; ++b)
+            s[w] = (s[w] << 8) | r[8 * w + b];
     }
+    return s;
+}
+
+// The order of the whole lines two compact lines stand for (negative, zero or positive): the
+// captions between the values are the same in every line, so the lines compare as their values
+// fitted to their columns, the last one whole.
+int ConfrontaCompatte(const char *a, const char *b)
+{
+    const auto &ranghi = Ranghi();
+    const int spazio = ranghi[' '];
+    const auto *x = reinterpret_cast<const unsigned char *>(a + NumeroValori);
+    const auto *y = reinterpret_cast<const unsigned char *>(b + NumeroValori);
+    for (int v = 0; v < NumeroValori; ++v) {
+        const int lx = static_cast<unsigned char>(a[v]);
+        const int ly = static_cast<unsigned char>(b[v]);
+        const bool ultimo = v + 1 == NumeroValori;
+        const int fino = ultimo ? std::min(lx, ly) : Colonne[v];
+        for (int k = 0; k < fino; ++k) {
+            const int rx = k < lx ? ranghi[x[k]] : spazio;
+            const int ry = k < ly ? ranghi[y[k]] : spazio;
+            if (rx != ry)
+                return rx - ry;
+        }
+        if (ultimo)
+            return lx - ly;
+        x += lx;
+        y += ly;
+    }
+    return 0;
 }
 
 // Asks the processor to bring the bytes at `p` (a compact line at most) into its cache.
@@ -99,6 +128,12 @@ void ElencoRisultati::Aggiungi(const char *record, int posizione)
     for (int k = 0; k < 8; ++k)
         chiave = (chiave << 8) | (k < lunghezzaNome ? ranghi[nome[k]] : ranghi[' ']);
     m_voci.push_back({chiave, posizione, std::uint32_t(m_voci.size())});
+}
+
+void ElencoRisultati::Riserva(int numero)
+{
+    m_voci.reserve(size_t(numero));
+    m_inizio.reserve(size_t(numero));
 }
 
 void ElencoRisultati::Ordina(int fili)
@@ -162,20 +197,13 @@ void ElencoRisultati::Ordina(
     }
 
     // Within a group, first by the eight characters of the key, equal keys by position; then each
-    // run of equal keys by its whole lines, read once each into a string of ranks. The next 32
-    // ranks (the rest of the name and the mobile phone) are compared as four numbers: two lines
-    // almost never tie on all of them.
-    struct InCorsa
-    {
-        std::array<std::uint64_t, 4> seguito;
-        const std::uint8_t *ranghi;
-        Voce voce;
-    };
-    constexpr int InizioSeguito = 8;
-    constexpr int FineSeguito = InizioSeguito + 32;
+    // run of equal keys by the next 32 ranks of its lines (the rest of the name and the mobile
+    // phone), read once each and compared as four numbers; lines equal on those too are compared
+    // whole, then by position.
     const auto ordinaGruppi = [this, &inizio](size_t primo, size_t ultimo) {
-        std::vector<std::uint8_t> ranghi;
-        std::vector<InCorsa> corsa;
+        std::vector<std::array<std::uint64_t, 4>> seguiti;
+        std::vector<std::uint32_t> ordine;
+        std::vector<Voce> copia;
         for (size_t g = primo; g < ultimo; ++g) {
             const auto da = m_voci.begin() + qsizetype(inizio[g]);
             const auto a = m_voci.begin() + qsizetype(inizio[g + 1]);
@@ -190,8 +218,8 @@ void ElencoRisultati::Ordina(
                     ++f;
                 if (f - c > 1) {
                     const auto n = size_t(f - c);
-                    ranghi.resize(n * LunghezzaRanghi);
-                    corsa.resize(n);
+                    seguiti.resize(n);
+                    ordine.resize(n);
                     for (size_t k = 0; k < n; ++k) {
                         // The lines of a run lie far apart: ask for the ones a little ahead while
                         // this one is read.
@@ -199,27 +227,18 @@ void ElencoRisultati::Ordina(
                             Preleva(Compatta(c[qsizetype(k + DistanzaPrelievo)].ordine));
                         if (k + 2 * DistanzaPrelievo < n)
                             Preleva(&m_inizio[c[qsizetype(k + 2 * DistanzaPrelievo)].ordine]);
-                        std::uint8_t *r = ranghi.data() + k * LunghezzaRanghi;
-                        ScriviRanghi(Compatta(c[qsizetype(k)].ordine), r);
-                        InCorsa &e = corsa[k];
-                        for (int w = 0; w < 4; ++w) {
-                            std::uint64_t parola = 0;
-                            for (int b = 0; b < 8; ++b)
-                                parola = (parola << 8) | r[InizioSeguito + 8 * w + b];
-                            e.seguito[size_t(w)] = parola;
-                        }
-                        e.ranghi = r;
-                        e.voce = c[qsizetype(k)];
+                        seguiti[k] = Seguito(Compatta(c[qsizetype(k)].ordine));
+                        ordine[k] = std::uint32_t(k);
                     }
-                    std::sort(corsa.begin(), corsa.end(), [](const InCorsa &x, const InCorsa &y) {
-                        if (x.seguito != y.seguito)
-                            return x.seguito < y.seguito;
-                        const int d = std::memcmp(
-                            x.ranghi + FineSeguito, y.ranghi + FineSeguito, LunghezzaRanghi - FineSeguito);
-                        return d != 0 ? d < 0 : x.voce.posizione < y.voce.posizione;
+                    std::sort(ordine.begin(), ordine.end(), [&](std::uint32_t x, std::uint32_t y) {
+                        if (seguiti[x] != seguiti[y])
+                            return seguiti[x] < seguiti[y];
+                        const int d = ConfrontaCompatte(Compatta(c[x].ordine), Compatta(c[y].ordine));
+                        return d != 0 ? d < 0 : c[x].posizione < c[y].posizione;
                     });
+                    copia.assign(c, f);
                     for (size_t k = 0; k < n; ++k)
-                        c[qsizetype(k)] = corsa[k].voce;
+                        c[qsizetype(k)] = copia[ordine[k]];
                 }
                 c = f;
             }

@@ -26,6 +26,9 @@ public:
     // Adds the result line of a stored record (TSchedaDipendente::Dimensione bytes at `record`).
     void Aggiungi(const char *record, int posizione);
 
+    // Room for `numero` lines, when their number is known before they are added.
+    void Riserva(int numero);
+
     // Sorts the lines in list order (ConfrontaRighe); lines that compare equal are all kept, in
     // order of position. `fili` threads share the work; the order does not depend on how many.
     void Ordina(int fili = 1);

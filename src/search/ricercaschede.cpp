@@ -27,7 +27,13 @@ std::optional<ElencoRisultati> CercaSchede(
                     elenco.Aggiungi(record, prima + i);
             }
         },
-        avanzamento);
+        avanzamento,
+        [&](int parte, int numero) {
+            // Listing every card: room for the part's lines at once, so the list never grows
+            // by copying itself.
+            if (tutte)
+                parti[size_t(parte)].Riserva(numero);
+        });
     if (!letto)
         return std::nullopt;
     return ElencoRisultati::Unisci(std::move(parti), fili);
