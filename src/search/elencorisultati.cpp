@@ -196,52 +196,40 @@ void ElencoRisultati::Ordina(
         m_voci.swap(ordinate);
     }
 
-    // Within a group, first by the eight characters of the key, equal keys by position; then each
-    // run of equal keys by the next 32 ranks of its lines (the rest of the name and the mobile
-    // phone), read once each and compared as four numbers; lines equal on those too are compared
-    // whole, then by position.
+    // Each group by the eight characters of the key, then by the next 32 ranks of the lines (the
+    // rest of the name and the mobile phone), read once each and compared as four numbers; lines
+    // equal on those too are compared whole, then by position. The lines of a group were added
+    // in order, so they are read front to back.
     const auto ordinaGruppi = [this, &inizio](size_t primo, size_t ultimo) {
-        std::vector<std::array<std::uint64_t, 4>> seguiti;
+        std::vector<std::array<std::uint64_t, 5>> chiavi;
         std::vector<std::uint32_t> ordine;
         std::vector<Voce> copia;
         for (size_t g = primo; g < ultimo; ++g) {
-            const auto da = m_voci.begin() + qsizetype(inizio[g]);
-            const auto a = m_voci.begin() + qsizetype(inizio[g + 1]);
-            if (a - da < 2)
+            const auto c = m_voci.begin() + qsizetype(inizio[g]);
+            const auto n = size_t(inizio[g + 1] - inizio[g]);
+            if (n < 2)
                 continue;
-            std::sort(da, a, [](const Voce &x, const Voce &y) {
-                return x.chiave != y.chiave ? x.chiave < y.chiave : x.posizione < y.posizione;
-            });
-            for (auto c = da; c != a;) {
-                auto f = c + 1;
-                while (f != a && f->chiave == c->chiave)
-                    ++f;
-                if (f - c > 1) {
-                    const auto n = size_t(f - c);
-                    seguiti.resize(n);
-                    ordine.resize(n);
-                    for (size_t k = 0; k < n; ++k) {
-                        // The lines of a run lie far apart: ask for the ones a little ahead while
-                        // this one is read.
-                        if (k + DistanzaPrelievo < n)
-                            Preleva(Compatta(c[qsizetype(k + DistanzaPrelievo)].ordine));
-                        if (k + 2 * DistanzaPrelievo < n)
-                            Preleva(&m_inizio[c[qsizetype(k + 2 * DistanzaPrelievo)].ordine]);
-                        seguiti[k] = Seguito(Compatta(c[qsizetype(k)].ordine));
-                        ordine[k] = std::uint32_t(k);
-                    }
-                    std::sort(ordine.begin(), ordine.end(), [&](std::uint32_t x, std::uint32_t y) {
-                        if (seguiti[x] != seguiti[y])
-                            return seguiti[x] < seguiti[y];
-                        const int d = ConfrontaCompatte(Compatta(c[x].ordine), Compatta(c[y].ordine));
-                        return d != 0 ? d < 0 : c[x].posizione < c[y].posizione;
-                    });
-                    copia.assign(c, f);
-                    for (size_t k = 0; k < n; ++k)
-                        c[qsizetype(k)] = copia[ordine[k]];
-                }
-                c = f;
+            chiavi.resize(n);
+            ordine.resize(n);
+            for (size_t k = 0; k < n; ++k) {
+                // The lines lie far apart: ask for the ones a little ahead while this one is read.
+                if (k + DistanzaPrelievo < n)
+                    Preleva(Compatta(c[qsizetype(k + DistanzaPrelievo)].ordine));
+                if (k + 2 * DistanzaPrelievo < n)
+                    Preleva(&m_inizio[c[qsizetype(k + 2 * DistanzaPrelievo)].ordine]);
+                const std::array<std::uint64_t, 4> seguito = Seguito(Compatta(c[qsizetype(k)].ordine));
+                chiavi[k] = {c[qsizetype(k)].chiave, seguito[0], seguito[1], seguito[2], seguito[3]};
+                ordine[k] = std::uint32_t(k);
             }
+            std::sort(ordine.begin(), ordine.end(), [&](std::uint32_t x, std::uint32_t y) {
+                if (chiavi[x] != chiavi[y])
+                    return chiavi[x] < chiavi[y];
+                const int d = ConfrontaCompatte(Compatta(c[x].ordine), Compatta(c[y].ordine));
+                return d != 0 ? d < 0 : c[x].posizione < c[y].posizione;
+            });
+            copia.assign(c, c + qsizetype(n));
+            for (size_t k = 0; k < n; ++k)
+                c[qsizetype(k)] = copia[ordine[k]];
         }
     };
 

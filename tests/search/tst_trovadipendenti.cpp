@@ -446,6 +446,15 @@ private slots:
         QVERIFY(s.w<QWidget>("panContainer")->isVisible());
         QCOMPARE(s.righe().size(), numero);
         QCOMPARE(s.w<QLabel>("lblTrovate")->text(), u"Il presente riepilogo contiene 3000 schede"_s);
+
+        if (mostrata && !qEnvironmentVariableIsEmpty("ORVALDA_GRAB_DIR")) {
+            // A picture of the filter panel as the bar showed it half way.
+            s.w<QWidget>("panContainer")->hide();
+            s.w<QWidget>("panAvvio")->show();
+            barra->setValue(numero / 2);
+            barra->show();
+            SalvaSchermata(&s.dlg, u"ricerca-avanzamento"_s);
+        }
     }
 
     void unreadableArchiveKeepsTheFilters()
