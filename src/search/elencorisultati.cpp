@@ -291,18 +291,22 @@ int ElencoRisultati::PrimaCheContiene(const AgoTrova &ago, int primo) const
     const int n = Numero();
     if (ago.Byte() == 0 || n == 0)
         return -1;
-    // A line holds the text only where its values and captions hold it. The longest piece of the
-    // text without a blank cannot reach past a value (a caption starts and ends with a blank), so
-    // it lies inside one value or one caption: when it is in no caption, only the lines with a
-    // value holding it can hold the text, and those are found straight in the compact lines.
+    // A line holds the text only where its values and captions hold it. A piece of the text
+    // without a blank cannot reach past a value (a caption starts and ends with a blank), so it
+    // lies inside one value or one caption: for the longest piece that is in no caption, only the
+    // lines with a value holding it can hold the text, and those are found straight in the
+    // compact lines. A text whose every piece is in a caption is tested on every line.
     QString pezzo;
-    for (const QString &p : ago.Testo().split(u' '))
-        if (p.size() > pezzo.size())
+    for (const QString &p : ago.Testo().split(u' ')) {
+        if (p.size() <= pezzo.size())
+            continue;
+        const AgoTrova prova(p);
+        if (std::none_of(std::begin(Didascalie), std::end(Didascalie),
+                [&](const char16_t *d) { return prova.In(QStringView(d)); }))
             pezzo = p;
+    }
     const AgoTrova ricerca(pezzo);
-    bool ovunque = pezzo.isEmpty();
-    for (const char16_t *d : Didascalie)
-        ovunque = ovunque || ricerca.In(QStringView(d));
+    const bool ovunque = pezzo.isEmpty();
     const bool intero = pezzo.size() == ago.Testo().size();
     const qsizetype m = ricerca.Byte();
 
