@@ -144,7 +144,7 @@ bool ArchivioDipendenti::LeggiInParallelo(
         }
     };
 
-    // Part 0 reads through the caller's opening; the others through their own.
+    // The first part reads through the caller's opening; the others through their own.
     const auto parte = [&](int k) {
         try {
             if (k == 0) {
