@@ -8,7 +8,12 @@
 //   *_schermo  the same from the click on "Cerca" until the list is laid out and drawn;
 //   sqlite     the two-filter question in SQL over the same cards (lines built and sorted in SQL);
 //   trova      one press of "Trova" on the list of every card, with a text that no line holds
-//              (the whole round of the list), and the memory the press takes.
+//              (the whole round of the list), and the memory the press takes;
+//   tutte_avanzamento  the search with no filter reporting its progress as the screen has it
+//              (paced to 50 ms), against tutte: what the progress costs the pass.
+// The search uses one thread for each core. The memory of the list of every card on the screen is
+// the peak of the process during the click on "Cerca", and what it holds afterwards, over the
+// idle screen, in bytes a card.
 //
 //   bench_ricerca [--schede N] [--giri R] [--cartella DIR] [--senza-sqlite]
 //
@@ -16,6 +21,7 @@
 // temporary folder. Run it from a Release build outside the source tree, offscreen.
 
 #include "archive/archiviodipendenti.h"
+#include "common/avanzamento.h"
 #include "common/cartelle.h"
 #include "giri.h"
 #include "search/ricercaschede.h"
@@ -32,7 +38,11 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <array>
 #include <cstdio>
 #include <cstring>
@@ -294,13 +304,22 @@ FiltriRicerca Filtri(bool dueFiltri)
     return FiltriRicerca(testi);
 }
 
+// Progress that a screen would show: counted, nothing drawn.
+class Contatore final : public Avanzamento
+{
+public:
+    void Avanza(qint64 n, qint64) override { fatti = n; }
+    bool Annullato() const override { return false; }
+    qint64 fatti = 0;
+};
+
 // The search without the screen.
-double CercaSenzaSchermo(const FiltriRicerca &filtri, int &righe)
+double CercaSenzaSchermo(const FiltriRicerca &filtri, int &righe, Avanzamento *avanzamento = nullptr)
 {
     std::optional<ElencoRisultati> elenco;
     const double ms = Banco::Tempo([&] {
         ArchivioDipendenti archivio(g_archivio);
-        elenco = CercaSchede(archivio, filtri);
+        elenco = CercaSchede(archivio, filtri, avanzamento);
     });
     righe = elenco ? elenco->Numero() : -1;
     elenco.reset(); // freeing the lines is not the search's time
@@ -320,6 +339,10 @@ std::unique_ptr<TfrmTrovaDipendenti> Schermo(bool dueFiltri)
     return dlg;
 }
 
+// Bytes a card of the list of every card on the screen over the idle screen: at the peak of the
+// click, and held afterwards.
+std::vector<double> g_piccoPerScheda, g_tenutiPerScheda;
+
 // The screen's own search, from the click on "Cerca" until the list is laid out and drawn.
 // Building and destroying the screen are not timed.
 double CercaSulloSchermo(bool dueFiltri, std::unique_ptr<TfrmTrovaDipendenti> *tieni = nullptr)
@@ -327,10 +350,21 @@ double CercaSulloSchermo(bool dueFiltri, std::unique_ptr<TfrmTrovaDipendenti> *t
     auto dlg = Schermo(dueFiltri);
     auto *cerca = dlg->findChild<QPushButton *>(u"btnCerca"_s);
     auto *lista = dlg->findChild<QListView *>(u"lstRecords"_s);
+#if defined(__GLIBC__)
+    // What earlier cases freed goes back to the system first, so that the idle screen's memory
+    // holds none of it for the list to reuse.
+    malloc_trim(0);
+#endif
+    const long inattivo = Banco::MemoriaKb("VmRSS");
+    Banco::AzzeraPicco();
     const double ms = Banco::Tempo([&] {
         cerca->click();
         QCoreApplication::processEvents();
     });
+    if (tieni) {
+        g_piccoPerScheda.push_back(double(Banco::MemoriaKb("VmHWM") - inattivo) * 1024 / g_numero);
+        g_tenutiPerScheda.push_back(double(Banco::MemoriaKb("VmRSS") - inattivo) * 1024 / g_numero);
+    }
     const int righe = lista->model()->rowCount();
     if (righe > 20 && lista->verticalScrollBar()->maximum() == 0)
         qFatal("the list was not laid out");
@@ -443,6 +477,11 @@ int main(int argc, char **argv)
     g.Aggiungi("memchr", [&] { return PassaggioMemchr(mappa, inMemoria.size()); });
     g.Aggiungi("due_filtri", [&] { return CercaSenzaSchermo(due, righeDue); });
     g.Aggiungi("tutte", [&] { return CercaSenzaSchermo(nessuno, righeTutte); });
+    Contatore contatore;
+    g.Aggiungi("tutte_avanzamento", [&] {
+        int righe = 0;
+        return CercaSenzaSchermo(nessuno, righe, &contatore);
+    });
     g.Aggiungi("due_filtri_schermo", [] { return CercaSulloSchermo(true); });
     g.Aggiungi("tutte_schermo", [&] { return CercaSulloSchermo(false, &listaIntera); });
     g.Aggiungi("trova", [&] {
@@ -460,15 +499,26 @@ int main(int argc, char **argv)
         righeDue, righeSql, righeTutte);
     g.Stampa();
     std::printf("\n");
-    g.Rapporto("list every card, core / one read", "tutte", "lettura", "<= 1.8");
-    g.Rapporto("list every card, screen / one read", "tutte_schermo", "lettura", "<= 2.2");
-    g.Rapporto("two filters, core / memchr pass", "due_filtri", "memchr", "<= 1.3");
-    g.Rapporto("two filters, screen / memchr pass", "due_filtri_schermo", "memchr", "<= 1.3");
-    g.Rapporto("two filters, core / one read", "due_filtri", "lettura", "-");
+    std::printf("%d threads (one for each core)\n", std::max(1, QThread::idealThreadCount()));
+    g.Rapporto("two filters, core / one read", "due_filtri", "lettura", "<= 0.8");
+    g.Rapporto("list every card, core / one read", "tutte", "lettura", "<= 1.5");
+    g.Rapporto("list every card, screen / one read", "tutte_schermo", "lettura", "<= 1.8");
+    g.Rapporto("list every card with progress / without", "tutte_avanzamento", "tutte", "<= 1.02");
+    g.Rapporto("two filters, core / memchr pass", "due_filtri", "memchr", "-");
+    g.Rapporto("two filters, screen / memchr pass", "due_filtri_schermo", "memchr", "-");
+    g.Rapporto("list every card, core / memchr pass", "tutte", "memchr", "-");
     if (conSqlite)
         g.Rapporto("two filters, screen / SQLite", "due_filtri_schermo", "sqlite_due_filtri", "< 1");
-    std::printf("%-44s %5.1f ms  (median), memory +%ld kB at most   goal <= 50 ms, flat\n",
-        "\"Trova\" over every line, one press", g.Di("trova").mediana, crescitaTrovaKb);
+    const Banco::Statistica trova = g.Di("trova");
+    std::printf(
+        "%-44s %5.1f ms  (median; rounds %.1f to %.1f), memory +%ld kB at most   goal <= 50 ms, flat\n",
+        "\"Trova\" over every line, one press", trova.mediana, trova.minimo, trova.massimo, crescitaTrovaKb);
+    const Banco::Statistica picco = Banco::Calcola(g_piccoPerScheda);
+    const Banco::Statistica tenuti = Banco::Calcola(g_tenutiPerScheda);
+    std::printf("%-44s %5.0f B   (median; rounds %.0f to %.0f)   goal <= 160\n",
+        "every card on the screen: peak a card", picco.mediana, picco.minimo, picco.massimo);
+    std::printf("%-44s %5.0f B   (median; rounds %.0f to %.0f)\n", "every card on the screen: held a card",
+        tenuti.mediana, tenuti.minimo, tenuti.massimo);
     if (g_db)
         sqlite3_close(g_db);
     Cartelle::ImpostaPerProve(QString());

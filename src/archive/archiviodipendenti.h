@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class Avanzamento;
 class FileRecord;
 
 // The worker archive "Archivio_Dipendenti.pro": records of 3356 bytes, one after the other, no
@@ -56,6 +57,20 @@ public:
     // be created, opened or read; the blocks handed out before a failure have been seen.
     using Blocco = std::function<void(const char *dati, int numero, int prima)>;
     bool LeggiInSequenza(const Blocco &blocco);
+
+    // The same pass shared by `parti` threads (the caller's and parti - 1 more): the records are
+    // cut into `parti` consecutive ranges of about the same size, and part k reads range k in
+    // order of position, calling `blocco(k, dati, numero, prima)` from its own thread. The caller
+    // holds the file's shared lock from before the first read until after the last, so a save
+    // from another program or computer is wholly in the pass or wholly out of it; each other
+    // thread reads through its own opening of the same file under that lock. `avanzamento`, if
+    // any, hears from the caller's thread how many records are done, at most every 50 ms; it
+    // cannot stop the pass. `inizio`, if given, hears on each part's thread, before its first
+    // block, how many records the part holds. False when any part fails; Errore() then tells why.
+    using BloccoParte = std::function<void(int parte, const char *dati, int numero, int prima)>;
+    using InizioParte = std::function<void(int parte, int numero)>;
+    bool LeggiInParallelo(int parti, const BloccoParte &blocco, Avanzamento *avanzamento = nullptr,
+        const InizioParte &inizio = {});
 
     const QString &Errore() const { return m_errore; }
 

@@ -71,6 +71,9 @@ public:
     // file (Sovrapposto()), only NumeroRecord() and LeggiRecord() show the file as it was.
     FileNativo::File &Nativo() { return m_file; }
     bool Sovrapposto() const { return m_sovrapposto.has_value(); }
+    // A journal stays beside the file because the folder cannot be written: another opening of
+    // the file would try to play it back, and wait for this one's lock to do so.
+    bool GiornaleRimasto() const { return !m_giornaleRimasto.isEmpty() || m_sovrapposto.has_value(); }
 
     static QString PercorsoGiornale(const QString &percorso);
     // A path as the system's own calls take it.

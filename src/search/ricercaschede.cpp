@@ -4,24 +4,39 @@
 #include "common/testo.h"
 #include "search/rigarisultato.h"
 
+#include <QThread>
+#include <algorithm>
 #include <array>
+#include <vector>
 
-std::optional<ElencoRisultati> CercaSchede(ArchivioDipendenti &archivio, const FiltriRicerca &filtri)
+std::optional<ElencoRisultati> CercaSchede(
+    ArchivioDipendenti &archivio, const FiltriRicerca &filtri, Avanzamento *avanzamento, int fili)
 {
     constexpr int dimensione = TSchedaDipendente::Dimensione;
+    if (fili <= 0)
+        fili = std::max(1, QThread::idealThreadCount());
     const bool tutte = filtri.NumeroRichiesti() == 0;
-    ElencoRisultati elenco;
-    const bool letto = archivio.LeggiInSequenza([&](const char *dati, int numero, int prima) {
-        for (int i = 0; i < numero; ++i) {
-            const char *record = dati + qsizetype(i) * dimensione;
-            if (tutte || filtri.Soddisfa(record))
-                elenco.Aggiungi(record, prima + i);
-        }
-    });
+    std::vector<ElencoRisultati> parti(static_cast<size_t>(fili));
+    const bool letto = archivio.LeggiInParallelo(
+        fili,
+        [&](int parte, const char *dati, int numero, int prima) {
+            ElencoRisultati &elenco = parti[size_t(parte)];
+            for (int i = 0; i < numero; ++i) {
+                const char *record = dati + qsizetype(i) * dimensione;
+                if (tutte || filtri.Soddisfa(record))
+                    elenco.Aggiungi(record, prima + i);
+            }
+        },
+        avanzamento,
+        [&](int parte, int numero) {
+            // Listing every card: room for the part's lines at once, so the list never grows
+            // by copying itself.
+            if (tutte)
+                parti[size_t(parte)].Riserva(numero);
+        });
     if (!letto)
         return std::nullopt;
-    elenco.Ordina();
-    return elenco;
+    return ElencoRisultati::Unisci(std::move(parti), fili);
 }
 
 std::optional<SchedaRitrovata> RitrovaScheda(ArchivioDipendenti &archivio, int posizione, const QString &riga)

@@ -8,10 +8,17 @@
 #include <QString>
 #include <optional>
 
-// Reads the archive once, front to back (creating it empty when it is missing), and lists the line of every
-// record that satisfies the filters, in list order. Nothing when the archive cannot be created, opened or
-// read; archivio.Errore() then tells why.
-std::optional<ElencoRisultati> CercaSchede(ArchivioDipendenti &archivio, const FiltriRicerca &filtri);
+class Avanzamento;
+
+// Reads the archive once (creating it empty when it is missing) and lists the line of every record that
+// satisfies the filters, in list order. Nothing when the archive cannot be created, opened or read;
+// archivio.Errore() then tells why.
+//
+// `fili` threads (0: one for each core) read and test their own ranges of the archive under one shared
+// lock held for the whole pass, and sort the lines together; the lines and their order do not depend on
+// how many. `avanzamento`, if any, hears the records done from the calling thread at most every 50 ms.
+std::optional<ElencoRisultati> CercaSchede(ArchivioDipendenti &archivio, const FiltriRicerca &filtri,
+    Avanzamento *avanzamento = nullptr, int fili = 0);
 
 struct SchedaRitrovata
 {

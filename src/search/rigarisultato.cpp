@@ -3,6 +3,7 @@
 #include "common/campocorto.h"
 #include "common/testo.h"
 
+#include <algorithm>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -70,3 +71,63 @@ int ConfrontaRighe(QStringView a, QStringView b)
         return 0;
     return a.size() < b.size() ? -1 : 1;
 }
+
+namespace RigaCompatta {
+
+namespace {
+// Record fields of the five values: Dipendente, Cel, Qualifica, Reparto, Disponibilita.
+constexpr int CampiValori[NumeroValori] = {0, 16, 17, 18, 19};
+constexpr const char *Didascalie[NumeroValori] = {"", "  Cel. ", "  Qual. ", "  Rep. ", "  Disp. "};
+} // namespace
+
+int Scrivi(const char *record, char *dest)
+{
+    const auto &campi = TSchedaDipendente::Campi();
+    int n = NumeroValori;
+    for (int v = 0; v < NumeroValori; ++v) {
+        const auto &campo = campi[size_t(CampiValori[v])];
+        int lunghezza = static_cast<unsigned char>(record[campo.offset]);
+        if (lunghezza > campo.capacita)
+            lunghezza = campo.capacita;
+        const char *inizio = record + campo.offset + 1;
+        const char *fine = inizio + lunghezza;
+        // The bytes up to 32 are exactly the characters trimming removes.
+        while (inizio < fine && static_cast<unsigned char>(*inizio) <= 32)
+            ++inizio;
+        while (fine > inizio && static_cast<unsigned char>(fine[-1]) <= 32)
+            --fine;
+        const int len = std::min(int(fine - inizio), Colonne[v]);
+        std::memcpy(dest + n, inizio, size_t(len));
+        dest[v] = char(len);
+        n += len;
+    }
+    return n;
+}
+
+int Lunghezza(const char *compatta)
+{
+    int n = NumeroValori;
+    for (int v = 0; v < NumeroValori; ++v)
+        n += static_cast<unsigned char>(compatta[v]);
+    return n;
+}
+
+int Espandi(const char *compatta, char *dest)
+{
+    const char *valore = compatta + NumeroValori;
+    int n = 0;
+    for (int v = 0; v < NumeroValori; ++v) {
+        n += ScriviTesto(Didascalie[v], dest + n);
+        const int len = static_cast<unsigned char>(compatta[v]);
+        std::memcpy(dest + n, valore, size_t(len));
+        valore += len;
+        n += len;
+        if (v + 1 < NumeroValori) {
+            std::memset(dest + n, ' ', size_t(Colonne[v] - len));
+            n += Colonne[v] - len;
+        }
+    }
+    return n;
+}
+
+} // namespace RigaCompatta

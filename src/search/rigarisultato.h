@@ -22,6 +22,29 @@ QString RigaRisultato(const TSchedaDipendente &scheda);
 // RigaRisultato() of the decoded record.
 int ScriviRigaRisultato(const char *record, char *dest);
 
+// The compact form of a result line, for lists that hold many: the five values only, trimmed and
+// cut to their columns, each after a byte with its length, without the blanks and captions that
+// every line has in the same places. A line is rebuilt from it byte for byte.
+namespace RigaCompatta {
+
+// The values' columns (the last one is whole) and where each value's column starts in the line.
+inline constexpr int NumeroValori = 5;
+inline constexpr int Colonne[NumeroValori] = {26, 14, 24, 24, 120};
+inline constexpr int InizioNellaRiga[NumeroValori] = {0, 33, 55, 86, 118};
+// The bytes of the longest compact line.
+inline constexpr int LunghezzaMassima = NumeroValori + 26 + 14 + 24 + 24 + 120;
+
+// Writes the compact line of a stored record at `dest` (room for LunghezzaMassima bytes);
+// returns its length.
+int Scrivi(const char *record, char *dest);
+// The length of the compact line at `compatta`.
+int Lunghezza(const char *compatta);
+// The result line a compact line stands for, at `dest` (room for LunghezzaMassimaRiga bytes) in
+// Windows-1252; returns its length. The same bytes as ScriviRigaRisultato() of the record.
+int Espandi(const char *compatta, char *dest);
+
+} // namespace RigaCompatta
+
 // The order of the result list: the letters A to Z compare without regard to case (folded to
 // capitals), every other character by its code; a line that is the start of another comes first.
 // Negative, zero or positive.

@@ -1,6 +1,7 @@
 #include "search/tfrmtrovadipendenti.h"
 
 #include "archive/archiviodipendenti.h"
+#include "common/avanzamento.h"
 #include "common/testo.h"
 #include "common/trovainlista.h"
 #include "export/menuesportazione.h"
@@ -18,8 +19,10 @@
 #include "services/sfondo.h"
 #include "ui_tfrmtrovadipendenti.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProgressBar>
 
 using namespace Qt::StringLiterals;
 
@@ -33,6 +36,38 @@ bool TastoInvio(QEvent *event)
     return tasto == Qt::Key_Return || tasto == Qt::Key_Enter;
 }
 
+// The search's progress on a bar that appears once the pass has run for `ritardoMs`. The pass
+// holds the event loop, so the bar is painted at once; the pass calls at most every 50 ms.
+class BarraRicerca final : public Avanzamento
+{
+public:
+    BarraRicerca(QProgressBar *barra, int ritardoMs) : m_barra(barra), m_ritardoMs(ritardoMs)
+    {
+        m_orologio.start();
+    }
+
+    void Avanza(qint64 n, qint64 totale) override
+    {
+        if (m_orologio.elapsed() < m_ritardoMs || totale <= 0)
+            return;
+        // Record counts are ints: the bar takes them as they are.
+        m_barra->setRange(0, int(totale));
+        m_barra->setValue(int(n));
+        if (m_barra->isHidden()) {
+            m_barra->raise();
+            m_barra->show();
+        }
+        m_barra->repaint();
+    }
+
+    bool Annullato() const override { return false; }
+
+private:
+    QProgressBar *m_barra;
+    int m_ritardoMs;
+    QElapsedTimer m_orologio;
+};
+
 } // namespace
 
 TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget *parent)
@@ -40,6 +75,14 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget *parent)
       m_ui(std::make_unique<Ui::TfrmTrovaDipendenti>()), m_modello(new ModelloRisultati(this))
 {
     m_ui->setupUi(this);
+    // Over the wait notice, which stays as it is beneath.
+    m_avanzamento = new QProgressBar(m_ui->lblAttendere->parentWidget());
+    m_avanzamento->setObjectName(u"barAvanzamento"_s);
+    m_avanzamento->setGeometry(m_ui->lblAttendere->geometry());
+    m_avanzamento->setAlignment(Qt::AlignCenter);
+    m_avanzamento->setFormat(u"Lettura delle schede: %v di %m"_s);
+    m_avanzamento->setAccessibleName(m_ui->lblAttendere->text());
+    m_avanzamento->hide();
     ImpostaSfondoSfumato(this);
     InvioSoloSulPulsante(this);
     setFixedSize(862, 560);
@@ -187,7 +230,9 @@ void TfrmTrovaDipendenti::btnCercaClick()
 
     m_modello->Svuota();
     ArchivioDipendenti archivio;
-    std::optional<ElencoRisultati> elenco = CercaSchede(archivio, filtri);
+    BarraRicerca barra(m_avanzamento, m_ritardoAvanzamento);
+    std::optional<ElencoRisultati> elenco = CercaSchede(archivio, filtri, &barra);
+    m_avanzamento->hide();
     if (!elenco) {
         Messaggi::Semplice(this, Messaggi::ErroreAccessoArchivio());
         return;

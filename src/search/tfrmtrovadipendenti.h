@@ -9,6 +9,7 @@
 
 class QFrame;
 class QLineEdit;
+class QProgressBar;
 class ModelloRisultati;
 
 namespace Ui {
@@ -47,6 +48,10 @@ public:
     // The lines of the result list in list order.
     QStringList RigheElenco() const;
 
+    // How long a search runs before its progress bar appears over the wait notice (about half a
+    // second); tests shorten it.
+    void ImpostaRitardoAvanzamento(int ms) { m_ritardoAvanzamento = ms; }
+
 signals:
     // A line was opened from the card ("dipendenti"): the record read afresh and its position.
     void schedaScelta(int posizione, const TSchedaDipendente &scheda);
@@ -75,4 +80,7 @@ private:
     std::array<QLineEdit *, 10> m_filtri {};
     std::array<QFrame *, 10> m_evidenze {};
     QString m_ultimaRicerca;
+    // Shown in the wait notice's place while a long search reads the archive.
+    QProgressBar *m_avanzamento;
+    int m_ritardoAvanzamento = 500;
 };

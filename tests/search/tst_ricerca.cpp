@@ -1,4 +1,5 @@
 #include "archive/archiviodipendenti.h"
+#include "common/avanzamento.h"
 #include "common/cp1252.h"
 #include "search/elencorisultati.h"
 #include "search/filtriricerca.h"
@@ -7,10 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -73,6 +79,58 @@ QList<int> PosizioniDi(const ElencoRisultati &e)
         p.append(e.Posizione(i));
     return p;
 }
+
+// An archive of `numero` cards with few distinct lines, so that most lines tie on their first
+// characters, on their name or on the whole line; the cards at `marcate` get a name holding
+// "Zanetti" (in varying case) and nothing else does.
+void ScriviArchivioConPari(const QString &percorso, int numero, const QList<int> &marcate)
+{
+    static const QStringList nomi = {u"Rossi Mario"_s, u"ROSSI MARIO"_s, u"Rossi Maria"_s, u"Rossi"_s,
+        u"rossi mario"_s, u"Rossi Mario Giuseppe Antonio"_s, u"Bianchi"_s, u""_s, u"Àrossi"_s};
+    static const QStringList cel = {u""_s, u"333 1234567"_s, u"333"_s};
+    static const QStringList disp = {u""_s, u"Sempre"_s, u"sempre"_s, QString(120, u'z')};
+    QFile f(percorso);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QByteArray dati;
+    for (int p = 1; p <= numero; ++p) {
+        const int k = int((qint64(p) * 7919) % 1009);
+        TSchedaDipendente s = Lavoratore(nomi.at(k % nomi.size()), cel.at((k / 9) % cel.size()), u"Cuoco"_s,
+            u"Sala"_s, disp.at((k / 27) % disp.size()));
+        if (marcate.contains(p))
+            s.Dipendente = (p % 2 ? u"Zanetti "_s : u"ZANETTI "_s) + QString::number(p % 3);
+        dati += s.Codifica();
+    }
+    QCOMPARE(f.write(dati), dati.size());
+}
+
+// The list as the plain rule gives it: every record decoded, its line built from the text, the
+// lines sorted case-blind, equal lines in archive order.
+QList<QPair<QString, int>> ListaAttesa(const QString &percorso, const FiltriRicerca &filtri)
+{
+    QFile f(percorso);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray dati = f.readAll();
+    QList<QPair<QString, int>> attese;
+    for (qsizetype p = 0; (p + 1) * TSchedaDipendente::Dimensione <= dati.size(); ++p) {
+        const TSchedaDipendente s
+            = TSchedaDipendente::Decodifica(dati.constData() + p * TSchedaDipendente::Dimensione);
+        if (filtri.Soddisfa(s))
+            attese.append({RigaRisultato(s), int(p + 1)});
+    }
+    std::stable_sort(attese.begin(), attese.end(),
+        [](const auto &a, const auto &b) { return ConfrontaRighe(a.first, b.first) < 0; });
+    return attese;
+}
+
+// Counts what a pass reports.
+class Passi final : public Avanzamento
+{
+public:
+    void Avanza(qint64 n, qint64 totale) override { passi.append({n, totale}); }
+    bool Annullato() const override { return false; }
+    QList<QPair<qint64, qint64>> passi;
+};
 
 } // namespace
 
@@ -310,7 +368,8 @@ private slots:
         for (int i = 0; i < elenco.Numero(); ++i) {
             QCOMPARE(elenco.Riga(i), attese.at(i).first);
             QCOMPARE(elenco.Posizione(i), attese.at(i).second);
-            QCOMPARE(Cp1252::Decodifica(elenco.Testo(i), elenco.Lunghezza(i)), attese.at(i).first);
+            char riga[LunghezzaMassimaRiga];
+            QCOMPARE(Cp1252::Decodifica(riga, elenco.ScriviRiga(i, riga)), attese.at(i).first);
         }
 
         // The find goes through the lines as they lie in memory, yet answers in list order: the
@@ -362,6 +421,213 @@ private slots:
                 QCOMPARE(elenco.PrimaCheContiene(ago, primo), atteso);
             }
         }
+    }
+
+    // The compact form of a line gives back the line byte for byte: values on each side of
+    // their column's width, blanks, control and high bytes inside them, a length byte larger
+    // than the field.
+    void compactLine_data()
+    {
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<QByteArray>("byte");
+        const struct
+        {
+            int campo;
+            int colonna;
+        } colonne[] = {{0, 26}, {16, 14}, {17, 24}, {18, 24}};
+        for (const auto &c : colonne) {
+            for (int d : {-1, 0, 1})
+                QTest::newRow(qPrintable(u"field %1, %2 characters"_s.arg(c.campo).arg(c.colonna + d)))
+                    << c.campo << QByteArray(c.colonna + d, 'a');
+        }
+        QTest::newRow("empty name") << 0 << QByteArray();
+        QTest::newRow("only blanks") << 17 << QByteArray("   \t ");
+        QTest::newRow("blanks and control bytes inside") << 0 << QByteArray(" a\tb  c\x01d ");
+        QTest::newRow("high bytes") << 18 << QByteArray("\x80\xe8\xff\xa0x");
+        QTest::newRow("longest Disponibilita") << 19 << QByteArray(120, '\xe8');
+        QTest::newRow("Disponibilita with blanks at the ends") << 19 << QByteArray("  sempre  ");
+        QTest::newRow("length byte over the capacity") << 16 << QByteArray(40, '7');
+    }
+
+    void compactLine()
+    {
+        QFETCH(int, campo);
+        QFETCH(QByteArray, byte);
+        QByteArray record
+            = Lavoratore(u"Rossi Mario"_s, u"333 1234567"_s, u"Cuoco"_s, u"Sala"_s, u"Sempre"_s).Codifica();
+        ScriviGrezzo(record, campo, byte);
+        if (byte.size() == 40)
+            record[TSchedaDipendente::Campi()[size_t(campo)].offset] = char(200);
+        char attesa[LunghezzaMassimaRiga];
+        const int n = ScriviRigaRisultato(record.constData(), attesa);
+        char compatta[RigaCompatta::LunghezzaMassima];
+        const int c = RigaCompatta::Scrivi(record.constData(), compatta);
+        QCOMPARE(RigaCompatta::Lunghezza(compatta), c);
+        QVERIFY(c <= RigaCompatta::LunghezzaMassima);
+        char riga[LunghezzaMassimaRiga];
+        QCOMPARE(QByteArray(riga, RigaCompatta::Espandi(compatta, riga)), QByteArray(attesa, n));
+
+        ElencoRisultati elenco;
+        elenco.Aggiungi(record.constData(), 1);
+        elenco.Ordina();
+        QCOMPARE(elenco.Riga(0), RigaRisultato(TSchedaDipendente::Decodifica(record.constData())));
+    }
+
+    // "Trova" over compact lines: a text inside one value, across the blanks that fit a value to
+    // its column, across a caption, made of blanks only, or found in a caption of every line.
+    void findAcrossValuesAndCaptions_data()
+    {
+        QTest::addColumn<QString>("testo");
+        for (const QString &t : {u"mario"_s, u"ROSSI M"_s, u"mario  "_s, u"mario          cel"_s,
+                 u"  cel. 3"_s, u"l. 333"_s, u"cuoco  "_s, u"  rep. sala"_s, u"sala  "_s, u"disp. sempre"_s,
+                 u"p. s"_s, u"cel"_s, u"e"_s, u"  "_s, QString(30, u' '), u"z z"_s, u"zz"_s, u"4567  "_s,
+                 u"\t"_s, u"a\tb"_s, u"nessuno"_s, u"o r"_s, u"zanetti 1"_s})
+            QTest::newRow(qPrintable(u"\""_s + t + u"\""_s)) << t;
+    }
+
+    void findAcrossValuesAndCaptions()
+    {
+        QFETCH(QString, testo);
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(u"Archivio_Dipendenti.pro"_s);
+        ScriviArchivioConPari(percorso, 300, {5, 150, 151});
+        {
+            // One name with a tab inside.
+            QFile f(percorso);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray record = Lavoratore(u"x"_s).Codifica();
+            ScriviGrezzo(record, 0, QByteArray("Ma\tb Rossa"));
+            QVERIFY(f.seek(f.size()));
+            f.write(record);
+        }
+        ArchivioDipendenti archivio(percorso);
+        const std::optional<ElencoRisultati> elenco = CercaSchede(archivio, FiltriRicerca(), nullptr, 2);
+        QVERIFY(elenco);
+        const QStringList righe = elenco->Righe();
+        const AgoTrova ago(testo);
+        for (int primo : {0, 1, 150, 299, 300}) {
+            int atteso = -1;
+            for (int d = 0; d < righe.size() && atteso < 0; ++d) {
+                const int i = (primo + d) % int(righe.size());
+                if (ago.In(righe.at(i)))
+                    atteso = i;
+            }
+            QCOMPARE(elenco->PrimaCheContiene(ago, primo), atteso);
+        }
+    }
+
+    // Threads read their own ranges of the archive and sort together; the list is the one the
+    // plain rule gives, whatever the number of threads, with a card that matches on each side of
+    // every boundary between two ranges.
+    void threadsGiveTheSameList_data()
+    {
+        QTest::addColumn<int>("numero");
+        QTest::addColumn<int>("fili");
+        QTest::newRow("empty archive, 2 threads") << 0 << 2;
+        QTest::newRow("one card, 2 threads") << 1 << 2;
+        QTest::newRow("fewer cards than threads") << 3 << 7;
+        QTest::newRow("odd count, 2 threads") << 301 << 2;
+        QTest::newRow("sorted by 2 threads") << 8193 << 2;
+        QTest::newRow("sorted by 3 threads") << 12289 << 3;
+        QTest::newRow("sorted by 4 threads") << 12290 << 4;
+    }
+
+    void threadsGiveTheSameList()
+    {
+        QFETCH(int, numero);
+        QFETCH(int, fili);
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(u"Archivio_Dipendenti.pro"_s);
+        QList<int> marcate;
+        for (int k = 1; k < fili; ++k) {
+            const int confine = int(qint64(numero) * k / fili); // the last card of range k - 1
+            marcate << confine << confine + 1;
+        }
+        ScriviArchivioConPari(percorso, numero, marcate);
+        ArchivioDipendenti archivio(percorso);
+
+        for (const QString &nome : {QString(), u"zanetti"_s}) {
+            const FiltriRicerca filtri = Filtro(FiltriRicerca::Dipendente, nome);
+            const QList<QPair<QString, int>> attese = ListaAttesa(percorso, filtri);
+            Passi passi;
+            const std::optional<ElencoRisultati> elenco = CercaSchede(archivio, filtri, &passi, fili);
+            QVERIFY(elenco);
+            QCOMPARE(elenco->Numero(), attese.size());
+            for (int i = 0; i < elenco->Numero(); ++i) {
+                QCOMPARE(elenco->Riga(i), attese.at(i).first);
+                QCOMPARE(elenco->Posizione(i), attese.at(i).second);
+            }
+            const std::optional<ElencoRisultati> uno = CercaSchede(archivio, filtri, nullptr, 1);
+            QVERIFY(uno);
+            QCOMPARE(uno->Righe(), elenco->Righe());
+
+            // The progress starts at 0, never goes back and ends at every card.
+            QVERIFY(!passi.passi.isEmpty());
+            QCOMPARE(passi.passi.first(), (QPair<qint64, qint64>(0, numero)));
+            QCOMPARE(passi.passi.last(), (QPair<qint64, qint64>(numero, numero)));
+            for (qsizetype k = 1; k < passi.passi.size(); ++k) {
+                QVERIFY(passi.passi.at(k).first >= passi.passi.at(k - 1).first);
+                QCOMPARE(passi.passi.at(k).second, qint64(numero));
+            }
+        }
+        // Every marked card is found, on both sides of each boundary.
+        QSet<int> dentro;
+        for (int p : marcate)
+            if (p >= 1 && p <= numero)
+                dentro.insert(p);
+        const std::optional<ElencoRisultati> marcati
+            = CercaSchede(archivio, Filtro(FiltriRicerca::Dipendente, u"zanetti"_s), nullptr, fili);
+        QVERIFY(marcati);
+        QCOMPARE(marcati->Numero(), dentro.size());
+    }
+
+    // The whole pass sees one state of the file: a save by another copy of the program, started
+    // as the pass begins, waits for the whole pass and lands after it.
+    void aSaveWaitsForTheWholePass()
+    {
+        QTemporaryDir dir;
+        const QString percorso = dir.filePath(u"Archivio_Dipendenti.pro"_s);
+        ScriviArchivioConPari(percorso, 2000, {});
+        std::atomic<bool> salvato {false};
+        std::optional<int> posizione;
+        std::thread salva;
+        class Sorveglia final : public Avanzamento
+        {
+        public:
+            std::function<void()> avvia;
+            std::function<void()> ogniPasso;
+            void Avanza(qint64, qint64) override
+            {
+                if (avvia) {
+                    avvia();
+                    avvia = nullptr;
+                } else {
+                    ogniPasso();
+                }
+            }
+            bool Annullato() const override { return false; }
+        } sorveglia;
+        bool salvatoDurante = false;
+        sorveglia.avvia = [&] {
+            salva = std::thread([&] {
+                ArchivioDipendenti altro(percorso);
+                posizione = altro.AggiungiScheda(Lavoratore(u"Zanetti Nuovo"_s));
+                salvato = true;
+            });
+            // Long enough for the save to be waiting for the lock before the first read.
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        };
+        sorveglia.ogniPasso = [&] { salvatoDurante = salvatoDurante || salvato; };
+        ArchivioDipendenti archivio(percorso);
+        const std::optional<ElencoRisultati> elenco = CercaSchede(archivio, FiltriRicerca(), &sorveglia, 2);
+        salva.join();
+        QVERIFY(elenco);
+        QVERIFY(!salvatoDurante);
+        QCOMPARE(posizione, std::optional<int>(2001));
+        QCOMPARE(elenco->Numero(), 2000);
+        const std::optional<ElencoRisultati> dopo = CercaSchede(archivio, FiltriRicerca(), nullptr, 2);
+        QVERIFY(dopo);
+        QCOMPARE(dopo->Numero(), 2001);
     }
 
     void searchReadsTheArchive()

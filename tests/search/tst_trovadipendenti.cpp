@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -33,6 +34,32 @@ void Archivia(const QList<TSchedaDipendente> &schede)
     for (const TSchedaDipendente &s : schede)
         QVERIFY(archivio.AggiungiScheda(s));
 }
+
+// What a widget showed each time it was painted.
+class Dipinti final : public QObject
+{
+public:
+    explicit Dipinti(QProgressBar *barra, QWidget *pannello) : m_barra(barra), m_pannello(pannello)
+    {
+        barra->installEventFilter(this);
+    }
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (o == m_barra && e->type() == QEvent::Paint)
+            visti.append({m_barra->value(), m_barra->maximum(), m_pannello->isVisible()});
+        return false;
+    }
+    struct Visto
+    {
+        int valore, massimo;
+        bool pannelloVisibile;
+    };
+    QList<Visto> visti;
+
+private:
+    QProgressBar *m_barra;
+    QWidget *m_pannello;
+};
 
 // Drives one screen as a person would.
 class Schermo
@@ -370,6 +397,64 @@ private slots:
         QTest::keyClick(s.lista(), Qt::Key_Return);
         QCOMPARE(scelta.size(), 1);
         QCOMPARE(scelta.first().at(0).toInt(), 3);
+    }
+
+    // A search that runs long shows its progress over the wait notice, counting the cards up to
+    // all of them, while the filters are still in front; a short one never shows it. Either way
+    // the list is the same.
+    void longSearchShowsItsProgress_data()
+    {
+        QTest::addColumn<int>("ritardo");
+        QTest::addColumn<bool>("mostrata");
+        QTest::newRow("longer than the delay") << 0 << true;
+        QTest::newRow("shorter than the delay") << 60000 << false;
+    }
+
+    void longSearchShowsItsProgress()
+    {
+        QFETCH(int, ritardo);
+        QFETCH(bool, mostrata);
+        constexpr int numero = 3000;
+        {
+            QFile f(ArchivioDipendenti::PercorsoPredefinito());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            for (int i = 0; i < numero; ++i)
+                f.write(Lavoratore(u"Rossi %1"_s.arg(i)).Codifica());
+        }
+        Schermo s;
+        s.dlg.ImpostaRitardoAvanzamento(ritardo);
+        auto *barra = s.w<QProgressBar>("barAvanzamento");
+        auto *attendere = s.w<QLabel>("lblAttendere");
+        QCOMPARE(barra->parentWidget(), attendere->parentWidget());
+        QCOMPARE(barra->geometry(), attendere->geometry());
+        QVERIFY(barra->isHidden());
+        Dipinti dipinti(barra, s.w<QWidget>("panAvvio"));
+        s.cerca();
+
+        QCOMPARE(dipinti.visti.isEmpty(), !mostrata);
+        for (qsizetype i = 0; i < dipinti.visti.size(); ++i) {
+            const Dipinti::Visto &v = dipinti.visti.at(i);
+            QCOMPARE(v.massimo, numero);
+            QVERIFY(v.pannelloVisibile);
+            QVERIFY(i == 0 || v.valore >= dipinti.visti.at(i - 1).valore);
+        }
+        if (mostrata) {
+            QCOMPARE(dipinti.visti.first().valore, 0);
+            QCOMPARE(dipinti.visti.last().valore, numero);
+        }
+        QVERIFY(barra->isHidden());
+        QVERIFY(s.w<QWidget>("panContainer")->isVisible());
+        QCOMPARE(s.righe().size(), numero);
+        QCOMPARE(s.w<QLabel>("lblTrovate")->text(), u"Il presente riepilogo contiene 3000 schede"_s);
+
+        if (mostrata && !qEnvironmentVariableIsEmpty("ORVALDA_GRAB_DIR")) {
+            // A picture of the filter panel as the bar showed it half way.
+            s.w<QWidget>("panContainer")->hide();
+            s.w<QWidget>("panAvvio")->show();
+            barra->setValue(numero / 2);
+            barra->show();
+            SalvaSchermata(&s.dlg, u"ricerca-avanzamento"_s);
+        }
     }
 
     void unreadableArchiveKeepsTheFilters()
