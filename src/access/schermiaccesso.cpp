@@ -1,5 +1,6 @@
 #include "access/schermiaccesso.h"
 
+#include "access/figuraaccesso.h"
 #include "access/password.h"
 
 #include <QFont>
@@ -26,14 +27,27 @@ Qt::WindowFlags FinestraFissa()
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
 }
 
+QImage FiguraLogoAccesso(QSize dimensione, qreal rapportoPixel)
+{
+    // Drawn at build time for the login's own size on ordinary and double-density screens; any
+    // other size or density is drawn from the SVG now.
+    if (dimensione == DimensioneLogoAccesso() && (rapportoPixel == 1 || rapportoPixel == 2)) {
+        QImage pronta(u":/access/password_logo_%1x.png"_s.arg(qRound(rapportoPixel)));
+        if (!pronta.isNull()) {
+            pronta.setDevicePixelRatio(rapportoPixel);
+            return pronta;
+        }
+    }
+    return DisegnaLogoAccesso(SvgLogoAccesso(), dimensione, rapportoPixel);
+}
+
 QPixmap LogoAccesso(QSize dimensione, qreal rapportoPixel)
 {
     QPixmap pm = Vuota(dimensione, rapportoPixel);
-    QSvgRenderer svg(u":/access/password_logo.svg"_s);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    svg.render(&p, QRectF(QPointF(0, 0), dimensione));
+    p.drawImage(QPointF(0, 0), FiguraLogoAccesso(dimensione, rapportoPixel));
 
     // The picture is drawn for 352 x 218; the password goes in the lower half of its white box.
     const qreal sx = dimensione.width() / 352.0;
