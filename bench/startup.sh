@@ -31,8 +31,14 @@ fi
 [ "${1:-}" = "--carico" ] && shift && carico=1 && runs="${1:-21}"
 
 build="${2:-/tmp/orvalda-bench-build}"
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DORVALDA_BUILD_TESTS=OFF -DORVALDA_BUILD_BENCH=ON >/dev/null
+if [ -f "$build/CMakeCache.txt" ]; then
+    # A tree of one's own keeps its other options.
+    cmake -S . -B "$build" -DORVALDA_BUILD_BENCH=ON >/dev/null
+    grep -q '^CMAKE_BUILD_TYPE:STRING=Release$' "$build/CMakeCache.txt" || echo "note: $build is not a Release build" >&2
+else
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+        -DORVALDA_BUILD_TESTS=OFF -DORVALDA_BUILD_BENCH=ON >/dev/null
+fi
 cmake --build "$build" -j2 --target bench_orvalda_startup bench_bare_window orvalda_primapassword >/dev/null
 
 # The program looks for its data beside the executable: run copies from a scratch folder that
