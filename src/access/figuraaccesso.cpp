@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QSvgRenderer>
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -25,5 +26,16 @@ QImage DisegnaLogoAccesso(const QString &svg, QSize dimensione, qreal rapportoPi
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     disegno.render(&p, QRectF(QPointF(0, 0), dimensione));
+    return figura;
+}
+
+QImage LogoAccessoDaPixel(const QByteArray &pixel, QSize dimensione, qreal rapportoPixel)
+{
+    QImage figura(dimensione * rapportoPixel, QImage::Format_ARGB32_Premultiplied);
+    if (figura.isNull() || figura.sizeInBytes() != pixel.size()
+        || figura.bytesPerLine() != figura.width() * 4)
+        return {};
+    std::memcpy(figura.bits(), pixel.constData(), static_cast<size_t>(pixel.size()));
+    figura.setDevicePixelRatio(rapportoPixel);
     return figura;
 }

@@ -16,3 +16,7 @@ QSize DimensioneLogoAccesso();
 // Draws `svg` on a transparent image of `dimensione` logical pixels at `rapportoPixel` device
 // pixels each, the way the login draws it.
 QImage DisegnaLogoAccesso(const QString &svg, QSize dimensione, qreal rapportoPixel);
+
+// The picture as the build step wrote it: `pixel` holds the premultiplied ARGB pixels of an image
+// of `dimensione` logical pixels at `rapportoPixel`. A null image when the size does not match.
+QImage LogoAccessoDaPixel(const QByteArray &pixel, QSize dimensione, qreal rapportoPixel);

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QPainter>
+#include <QResource>
 #include <QSvgRenderer>
 #include <QWidget>
 
@@ -32,11 +33,10 @@ QImage FiguraLogoAccesso(QSize dimensione, qreal rapportoPixel)
     // Drawn at build time for the login's own size on ordinary and double-density screens; any
     // other size or density is drawn from the SVG now.
     if (dimensione == DimensioneLogoAccesso() && (rapportoPixel == 1 || rapportoPixel == 2)) {
-        QImage pronta(u":/access/password_logo_%1x.png"_s.arg(qRound(rapportoPixel)));
-        if (!pronta.isNull()) {
-            pronta.setDevicePixelRatio(rapportoPixel);
+        const QResource pixel(u":/access/password_logo_%1x.argb"_s.arg(qRound(rapportoPixel)));
+        const QImage pronta = LogoAccessoDaPixel(pixel.uncompressedData(), dimensione, rapportoPixel);
+        if (!pronta.isNull())
             return pronta;
-        }
     }
     return DisegnaLogoAccesso(SvgLogoAccesso(), dimensione, rapportoPixel);
 }

@@ -108,8 +108,7 @@ private slots:
     }
 
     // The login's picture comes drawn from the build for its own size at 1x and 2x; it must be the
-    // picture the SVG gives, pixel for pixel (a PNG keeps colours unpremultiplied, so a half-
-    // transparent edge may differ by one step), and every other size or density is drawn anew.
+    // picture the SVG gives, pixel for pixel, and every other size or density is drawn anew.
     void loginPictureAsTheSvgDrawsIt_data()
     {
         QTest::addColumn<QSize>("dimensione");
@@ -140,7 +139,7 @@ private slots:
                 opachi += qAlpha(b) == 255;
             }
         }
-        QVERIFY2(scarto <= 1, qPrintable(u"largest difference %1"_s.arg(scarto)));
+        QVERIFY2(scarto == 0, qPrintable(u"largest difference %1"_s.arg(scarto)));
         // Drawn, not blank.
         QVERIFY(opachi > svg.width() * svg.height() / 10);
 
