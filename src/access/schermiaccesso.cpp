@@ -8,6 +8,7 @@
 #include <QResource>
 #include <QSvgRenderer>
 #include <QWidget>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -33,8 +34,13 @@ QImage FiguraLogoAccesso(QSize dimensione, qreal rapportoPixel)
     // Drawn at build time for the login's own size on ordinary and double-density screens; any
     // other size or density is drawn from the SVG now.
     if (dimensione == DimensioneLogoAccesso() && (rapportoPixel == 1 || rapportoPixel == 2)) {
+        // Stored uncompressed: the pixels are read where the executable has them.
         const QResource pixel(u":/access/password_logo_%1x.argb"_s.arg(qRound(rapportoPixel)));
-        const QImage pronta = LogoAccessoDaPixel(pixel.uncompressedData(), dimensione, rapportoPixel);
+        QImage pronta = pixel.compressionAlgorithm() == QResource::NoCompression
+            ? LogoAccessoDaPixel(QByteArray::fromRawData(reinterpret_cast<const char *>(pixel.data()),
+                                     static_cast<qsizetype>(pixel.size())),
+                dimensione, rapportoPixel)
+            : LogoAccessoDaPixel(pixel.uncompressedData(), dimensione, rapportoPixel);
         if (!pronta.isNull())
             return pronta;
     }
@@ -43,11 +49,10 @@ QImage FiguraLogoAccesso(QSize dimensione, qreal rapportoPixel)
 
 QPixmap LogoAccesso(QSize dimensione, qreal rapportoPixel)
 {
-    QPixmap pm = Vuota(dimensione, rapportoPixel);
-    QPainter p(&pm);
+    QImage figura = FiguraLogoAccesso(dimensione, rapportoPixel);
+    QPainter p(&figura);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.drawImage(QPointF(0, 0), FiguraLogoAccesso(dimensione, rapportoPixel));
 
     // The picture is drawn for 352 x 218; the password goes in the lower half of its white box.
     const qreal sx = dimensione.width() / 352.0;
@@ -61,7 +66,8 @@ QPixmap LogoAccesso(QSize dimensione, qreal rapportoPixel)
     const QString testo
         = p.fontMetrics().elidedText(PasswordPrimoAccesso(), Qt::ElideRight, int(box.width()) - 16);
     p.drawText(box, Qt::AlignCenter, testo);
-    return pm;
+    p.end();
+    return QPixmap::fromImage(std::move(figura));
 }
 
 QPixmap LogoCambiaPassword(QSize dimensione, qreal rapportoPixel)

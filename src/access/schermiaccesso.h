@@ -15,7 +15,7 @@ Qt::WindowFlags FinestraFissa();
 
 // The login's heading picture, with the first-access password of this build written in its box.
 QPixmap LogoAccesso(QSize dimensione, qreal rapportoPixel);
-// The same picture without the password.
+// The same picture without the password, an image of its own.
 QImage FiguraLogoAccesso(QSize dimensione, qreal rapportoPixel);
 
 // The change-password screen's heading picture.
