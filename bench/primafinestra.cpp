@@ -1,10 +1,14 @@
 // Linked only into the start-up benchmark programs: ends the program as soon as its first window
-// has been exposed (and so painted), which is the moment a user first sees it.
+// has been exposed (and so painted), which is the moment a user first sees it. That moment goes
+// to standard output as nanoseconds of the system clock (the clock of `date +%s%N`), so that the
+// script can time the start to the first window apart from the program's exit.
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
 #include <QWindow>
+#include <chrono>
+#include <cstdio>
 
 namespace {
 
@@ -21,7 +25,13 @@ protected:
             if (finestra && finestra->isExposed()) {
                 m_uscita = true;
                 // After this event has been handled: the window paints while handling it.
-                QTimer::singleShot(0, this, [] { QCoreApplication::exit(0); });
+                QTimer::singleShot(0, this, [] {
+                    const auto adesso = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                        std::chrono::system_clock::now().time_since_epoch());
+                    std::printf("%lld\n", static_cast<long long>(adesso.count()));
+                    std::fflush(stdout);
+                    QCoreApplication::exit(0);
+                });
             }
         }
         return false;

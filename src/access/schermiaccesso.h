@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QPixmap>
 #include <QSize>
 #include <QString>
@@ -14,6 +15,8 @@ Qt::WindowFlags FinestraFissa();
 
 // The login's heading picture, with the first-access password of this build written in its box.
 QPixmap LogoAccesso(QSize dimensione, qreal rapportoPixel);
+// The same picture without the password, an image of its own.
+QImage FiguraLogoAccesso(QSize dimensione, qreal rapportoPixel);
 
 // The change-password screen's heading picture.
 QPixmap LogoCambiaPassword(QSize dimensione, qreal rapportoPixel);

@@ -7,10 +7,10 @@
 #include "common/testo.h"
 #include "help/testiguida.h"
 #include "help/tfrmguida.h"
+#include "photo/aperturawebcam.h"
 #include "photo/dialoghifoto.h"
 #include "photo/fotoscheda.h"
 #include "photo/tfrmslideshow_dipendenti.h"
-#include "photo/tfrmwebcam.h"
 #include "photo/tfrmzoom.h"
 #include "print/tfrmanteprimadipendenti.h"
 #include "print/tfrmstampadipendenti.h"
@@ -595,11 +595,8 @@ void TfrmDipendenti::cmdSlideshowClick()
 
 void TfrmDipendenti::btnWebcamClick()
 {
-    TfrmWebCam webcam(this);
-    webcam.ImpostaMarcatore(TfrmWebCam::MarcatoreDipendenti());
     // Like a picture loaded from a file, it reaches the photo file when the card is next saved.
-    connect(&webcam, &TfrmWebCam::fotoImportata, this, &TfrmDipendenti::MostraFoto);
-    webcam.exec();
+    AperturaWebcam::Apri(this, [this](const QImage &foto) { MostraFoto(foto); });
 }
 
 void TfrmDipendenti::PreparaSuggerimenti()

@@ -1,6 +1,7 @@
 #include "photo/tfrmwebcam.h"
 
 #include "common/testo.h"
+#include "photo/aperturawebcam.h"
 #include "photo/dialoghifoto.h"
 #include "photo/figurefoto.h"
 #include "photo/sorgentefotogrammi.h"
@@ -14,6 +15,22 @@
 #include <QShowEvent>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// How the card opens this screen: built afresh over the card, with the card's marker.
+void ApriSullaScheda(QWidget *scheda, const std::function<void(const QImage &)> &importa)
+{
+    TfrmWebCam webcam(scheda);
+    webcam.ImpostaMarcatore(TfrmWebCam::MarcatoreDipendenti());
+    QObject::connect(&webcam, &TfrmWebCam::fotoImportata, scheda, importa);
+    webcam.exec();
+}
+
+// Runs when the module is loaded, or at start in a program that links this screen directly.
+const bool g_registrato = (AperturaWebcam::Registra(&ApriSullaScheda), true);
+
+} // namespace
 
 TfrmWebCam::TfrmWebCam(QWidget *parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::TfrmWebCam>()), m_camCamera(SorgenteFotogrammi::Crea())

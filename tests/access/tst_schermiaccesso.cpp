@@ -1,4 +1,6 @@
+#include "access/figuraaccesso.h"
 #include "access/password.h"
+#include "access/schermiaccesso.h"
 #include "access/tfrmcambiapassword.h"
 #include "access/tfrmpassword.h"
 #include "discopieno.h"
@@ -11,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 
@@ -101,6 +105,48 @@ private slots:
         QVERIFY(!eff->isVisible());
         txt->setFocus();
         QVERIFY(eff->isVisible());
+    }
+
+    // The login's picture comes drawn from the build for its own size at 1x and 2x; it must be the
+    // picture the SVG gives, pixel for pixel, and every other size or density is drawn anew.
+    void loginPictureAsTheSvgDrawsIt_data()
+    {
+        QTest::addColumn<QSize>("dimensione");
+        QTest::addColumn<qreal>("rapporto");
+        QTest::newRow("login size, 1x") << DimensioneLogoAccesso() << qreal(1);
+        QTest::newRow("login size, 2x") << DimensioneLogoAccesso() << qreal(2);
+        QTest::newRow("login size, 1.5x") << DimensioneLogoAccesso() << qreal(1.5);
+        QTest::newRow("other size, 1x") << QSize(176, 109) << qreal(1);
+    }
+
+    void loginPictureAsTheSvgDrawsIt()
+    {
+        QFETCH(QSize, dimensione);
+        QFETCH(qreal, rapporto);
+        const QImage figura
+            = FiguraLogoAccesso(dimensione, rapporto).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage svg = DisegnaLogoAccesso(SvgLogoAccesso(), dimensione, rapporto);
+        QCOMPARE(figura.size(), dimensione * rapporto);
+        QCOMPARE(figura.devicePixelRatio(), rapporto);
+        int scarto = 0;
+        int opachi = 0;
+        for (int y = 0; y < svg.height(); ++y) {
+            for (int x = 0; x < svg.width(); ++x) {
+                const QRgb a = figura.pixel(x, y);
+                const QRgb b = svg.pixel(x, y);
+                scarto = std::max({scarto, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                    std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+                opachi += qAlpha(b) == 255;
+            }
+        }
+        QVERIFY2(scarto == 0, qPrintable(u"largest difference %1"_s.arg(scarto)));
+        // Drawn, not blank.
+        QVERIFY(opachi > svg.width() * svg.height() / 10);
+
+        // The login shows it with the first-access password in its box.
+        TfrmPassword w;
+        const QPixmap logo = Figlio<QLabel>(&w, "imgLogo")->pixmap();
+        QCOMPARE(logo.deviceIndependentSize().toSize(), DimensioneLogoAccesso());
     }
 
     void loginOkFollowsTheTrimmedText()

@@ -1,8 +1,9 @@
 // Loaded into the installed orvalda by the package test (QT_QPA_GENERIC_PLUGINS=orvaldaguida),
 // this drives the real program as a user does, through the names of its controls: it answers
 // the first-start dialog with the proposed folder, logs in, opens the card file and then either
-// saves a new card (ORVALDA_GUIDA=salva) or shows the first card of the archive (leggi). What it
-// saw goes to the file ORVALDA_GUIDA_ESITO, one line; then the program is ended.
+// saves a new card (ORVALDA_GUIDA=salva), shows the first card of the archive (leggi) or opens the
+// webcam screen (webcam). What it saw goes to the file ORVALDA_GUIDA_ESITO, one line; then the
+// program is ended.
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -106,7 +107,11 @@ private:
             QWidget *scheda = Visibile(u"TfrmDipendenti"_s);
             if (!scheda)
                 return;
-            if (m_compito == u"salva"_s) {
+            if (m_compito == u"webcam"_s) {
+                // The webcam screen comes from a module of its own, loaded when it first opens.
+                m_passo = 5;
+                Premi(scheda, "btnWebcam");
+            } else if (m_compito == u"salva"_s) {
                 Scrivi(scheda, "txtDipendente", u"ROSSI MARIA"_s);
                 Scrivi(scheda, "txtCodFisc", u"RSSMRA85C52A944U"_s);
                 Scrivi(scheda, "txtCel", u"333 1234567"_s);
@@ -119,6 +124,9 @@ private:
                 Premi(scheda, "cmdPrimo");
                 m_passo = 4;
             }
+        } else if (m_passo == 5) {
+            if (QWidget *modale = QApplication::activeModalWidget())
+                Fine(u"webcam;"_s + modale->objectName() + u';' + modale->windowTitle());
         } else if (m_passo == 4) {
             if (QWidget *scheda = Visibile(u"TfrmDipendenti"_s)) {
                 Fine(u"letta;"_s + scheda->findChild<QLabel *>(u"lblPosizione"_s)->text() + u';'

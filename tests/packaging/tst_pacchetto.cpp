@@ -145,6 +145,8 @@ private slots:
         QTest::addColumn<QString>("percorso");
         QTest::addColumn<QSize>("lato");
         QTest::newRow("program") << u"usr/bin/orvalda"_s << QSize();
+        QTest::newRow("webcam module")
+            << QStringLiteral("usr/" ORVALDA_MODULI "/orvalda_webcam.so") << QSize();
         QTest::newRow("manual") << u"usr/share/orvalda/Guida.pdf"_s << QSize();
         QTest::newRow("menu entry") << u"usr/share/applications/it.orvalda.Orvalda.desktop"_s << QSize();
         QTest::newRow("metainfo") << u"usr/share/metainfo/it.orvalda.Orvalda.metainfo.xml"_s << QSize();
@@ -244,6 +246,15 @@ private slots:
 
     // A copy run from a folder that holds its data (a USB stick) keeps everything beside itself,
     // whatever the user's settings say.
+    // The webcam screen is not linked into the program: the installed program finds its module
+    // and opens the screen from the card.
+    void webcamFromItsModule()
+    {
+        const QString casa = m_lavoro.filePath(u"casa-webcam"_s);
+        QVERIFY(QDir().mkpath(casa));
+        QCOMPARE(Avvia(casa, u"webcam"_s), u"webcam;TfrmWebCam; Cattura foto con webcam"_s);
+    }
+
     void portableFolder()
     {
         const QString chiavetta = m_lavoro.filePath(u"chiavetta"_s);
