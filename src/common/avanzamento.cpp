@@ -1,8 +1,7 @@
 #include "common/avanzamento.h"
 
 AvanzamentoCadenzato::AvanzamentoCadenzato(Avanzamento *dentro, int intervalloMs)
-    : m_dentro(dentro)
-    , m_intervalloNs(qint64(intervalloMs) * 1000000)
+    : m_dentro(dentro), m_intervalloNs(qint64(intervalloMs) * 1000000)
 {
     m_orologio.start();
 }

@@ -9,10 +9,7 @@ namespace {
 class Contatore final : public Avanzamento
 {
 public:
-    explicit Contatore(int fermaDopo = 0)
-        : m_fermaDopo(fermaDopo)
-    {
-    }
+    explicit Contatore(int fermaDopo = 0) : m_fermaDopo(fermaDopo) { }
     void Avanza(qint64 n, qint64 totale) override
     {
         passi.append(n);
@@ -39,7 +36,7 @@ private slots:
         QTest::addColumn<int>("intervalloMs");
         QTest::addColumn<QList<qint64>>("attesi");
         // An hour apart: only the first step and the last reach the screen.
-        QTest::newRow("slow") << 3600000 << QList<qint64>{1, 1000};
+        QTest::newRow("slow") << 3600000 << QList<qint64> {1, 1000};
         // No pace: every step does.
         QList<qint64> tutti;
         for (qint64 i = 1; i <= 1000; ++i)
