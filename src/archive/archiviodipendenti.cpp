@@ -72,22 +72,27 @@ std::optional<QByteArray> ArchivioDipendenti::LeggiTutto()
     return dati;
 }
 
+// 64 records (about 210 KB) at a time: few system calls, and a buffer small enough to stay in
+// the processor's cache.
+constexpr int RecordPerBlocco = 64;
+
+std::optional<int> ArchivioDipendenti::ApriEConta(FileRecord &f)
+{
+    // Counted once under the lock: no writer can change the file while it is held.
+    std::optional<int> numero;
+    if (f.Apri(FileRecord::Uso::Lettura))
+        numero = f.NumeroRecord();
+    if (!numero)
+        m_errore = f.Errore();
+    return numero;
+}
+
 bool ArchivioDipendenti::LeggiInSequenza(const Blocco &blocco)
 {
-    // 64 records (about 210 KB) at a time: few system calls, and a buffer small enough to stay in
-    // the processor's cache.
-    constexpr int RecordPerBlocco = 64;
     FileRecord f(m_percorso, DimensioneScheda);
-    if (!f.Apri(FileRecord::Uso::Lettura)) {
-        m_errore = f.Errore();
+    const std::optional<int> numero = ApriEConta(f);
+    if (!numero)
         return false;
-    }
-    // Counted once under the lock: no writer can change the file during the pass.
-    const std::optional<int> numero = f.NumeroRecord();
-    if (!numero) {
-        m_errore = f.Errore();
-        return false;
-    }
     QByteArray buffer(qsizetype(RecordPerBlocco) * DimensioneScheda, Qt::Uninitialized);
     for (int letti = 0; letti < *numero;) {
         const int n = std::min(RecordPerBlocco, *numero - letti);
@@ -104,19 +109,11 @@ bool ArchivioDipendenti::LeggiInSequenza(const Blocco &blocco)
 bool ArchivioDipendenti::LeggiInParallelo(
     int parti, const BloccoParte &blocco, Avanzamento *avanzamento, const InizioParte &inizio)
 {
-    constexpr int RecordPerBlocco = 64;
+    // The lock taken here stays held until every part is read.
     FileRecord f(m_percorso, DimensioneScheda);
-    if (!f.Apri(FileRecord::Uso::Lettura)) {
-        m_errore = f.Errore();
+    const std::optional<int> numero = ApriEConta(f);
+    if (!numero)
         return false;
-    }
-    // Counted once under the lock, which stays held until every part is read: no writer can
-    // change the file during the pass.
-    const std::optional<int> numero = f.NumeroRecord();
-    if (!numero) {
-        m_errore = f.Errore();
-        return false;
-    }
     // Other openings would stop at a journal this one had to leave in place: one part then.
     parti = f.GiornaleRimasto() ? 1 : std::max(1, parti);
     const auto confine = [&](int k) { return int(qint64(*numero) * k / parti); };

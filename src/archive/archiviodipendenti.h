@@ -75,6 +75,9 @@ public:
     const QString &Errore() const { return m_errore; }
 
 private:
+    // Opens the archive for reading under its shared lock and counts its records; on failure
+    // keeps the error.
+    std::optional<int> ApriEConta(FileRecord &f);
     template<typename T>
     std::optional<T> Fallito(const FileRecord &f);
 
