@@ -7,6 +7,7 @@
 #include "services/dialogoavanzamento.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
+#include "support/premiannulla.h"
 #include "support/registroprova.h"
 #include "support/risponditorefile.h"
 
@@ -17,8 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMenu>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
@@ -269,21 +268,11 @@ private slots:
         const QString percorso = m_amb->percorso(u"elenco.out"_s);
         m_file->risposte = {percorso};
         QString testo;
-        QTimer guardia;
-        guardia.setInterval(0);
-        connect(&guardia, &QTimer::timeout, this, [&] {
-            auto *dialogo = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-            if (!dialogo)
-                return;
-            guardia.stop();
-            testo = dialogo->labelText();
-            for (QPushButton *b : dialogo->findChildren<QPushButton *>())
-                if (b->text() == u"Annulla"_s)
-                    QTest::mouseClick(b, Qt::LeftButton);
-        });
-        guardia.start();
-        Esporta(MenuEsportazione::Formato(formato));
-        guardia.stop();
+        {
+            PremiAnnulla annulla;
+            Esporta(MenuEsportazione::Formato(formato));
+            testo = annulla.testi.value(0);
+        }
         QCOMPARE(testo, u"Esportazione: riga 0 di 2"_s);
         QVERIFY(!QFileInfo::exists(percorso));
         QVERIFY(m_amb->messaggi.isEmpty());

@@ -5,11 +5,10 @@
 #include "print/stampeelenco.h"
 #include "services/dialogoavanzamento.h"
 #include "support/ambiente.h"
+#include "support/premiannulla.h"
 
 #include <QApplication>
 #include <QPdfWriter>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
@@ -234,44 +233,22 @@ private slots:
         const int pagine = StampeElenco::Ricerca(righe, kMomento).PaginePreparate();
         QVERIFY(pagine > 50);
 
-        QStringList testi;
-        bool premuto = false;
-        QTimer guardia;
-        guardia.setInterval(0);
-        connect(&guardia, &QTimer::timeout, this, [&] {
-            auto *dialogo = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-            if (!dialogo || premuto)
-                return;
-            if (testi.isEmpty() || testi.constLast() != dialogo->labelText())
-                testi.append(dialogo->labelText());
-            if (!dialogo->labelText().startsWith(u"Stampa in corso"_s))
-                return;
-            QPushButton *annulla = nullptr;
-            for (QPushButton *b : dialogo->findChildren<QPushButton *>())
-                if (b->text() == u"Annulla"_s)
-                    annulla = b;
-            QVERIFY(annulla);
-            if (const QString dir = qEnvironmentVariable("ORVALDA_GRAB_DIR"); !dir.isEmpty())
-                dialogo->grab().save(QDir(dir).filePath(u"dialogo_avanzamento.png"_s));
-            premuto = true;
-            QTest::mouseClick(annulla, Qt::LeftButton);
-        });
-        guardia.start();
+        PremiAnnulla annulla(u"Stampa in corso"_s, u"dialogo_avanzamento.png"_s);
         const bool stampato = StampaReport::PreparaEStampa(&finestra,
             [&](Avanzamento *avanzamento) { return StampeElenco::Ricerca(righe, kMomento, avanzamento); });
-        guardia.stop();
 
-        QVERIFY(premuto);
+        QVERIFY(annulla.premuto);
         QVERIFY(!stampato);
         QVERIFY2(File().isEmpty(), qPrintable(File().join(u", "_s)));
         QVERIFY(m_amb->messaggi.isEmpty());
         QVERIFY(!QApplication::activeModalWidget());
         const QRegularExpression preparazione(u"^Preparazione della stampa: pagina (\\d+) di (\\d+)$"_s);
         const QRegularExpression stampa(u"^Stampa in corso: pagina (\\d+) di (\\d+)$"_s);
-        QVERIFY2(testi.size() >= 2, qPrintable(testi.join(u" | "_s)));
-        QVERIFY2(preparazione.match(testi.constFirst()).hasMatch(), qPrintable(testi.constFirst()));
-        const QRegularExpressionMatch ultimo = stampa.match(testi.constLast());
-        QVERIFY2(ultimo.hasMatch(), qPrintable(testi.constLast()));
+        QVERIFY2(annulla.testi.size() >= 2, qPrintable(annulla.testi.join(u" | "_s)));
+        QVERIFY2(preparazione.match(annulla.testi.constFirst()).hasMatch(),
+            qPrintable(annulla.testi.constFirst()));
+        const QRegularExpressionMatch ultimo = stampa.match(annulla.testi.constLast());
+        QVERIFY2(ultimo.hasMatch(), qPrintable(annulla.testi.constLast()));
         QCOMPARE(ultimo.captured(2).toInt(), pagine);
         QVERIFY(ultimo.captured(1).toInt() < pagine);
     }
@@ -283,24 +260,12 @@ private slots:
         DialogoAvanzamento::ImpostaAttesaPerProve(0);
         const Report r = StampeElenco::Ricerca(Righe(3000), kMomento);
         AnteprimaReport anteprima(r);
-        QString testo;
-        QTimer guardia;
-        guardia.setInterval(0);
-        connect(&guardia, &QTimer::timeout, this, [&] {
-            auto *dialogo = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-            if (!dialogo)
-                return;
-            guardia.stop();
-            testo = dialogo->labelText();
-            for (QPushButton *b : dialogo->findChildren<QPushButton *>())
-                if (b->text() == u"Annulla"_s)
-                    QTest::mouseClick(b, Qt::LeftButton);
-        });
-        guardia.start();
+        PremiAnnulla annulla;
         // A preview that did not close would wait here for ever: the test's own timeout tells.
         QTimer::singleShot(20000, &anteprima, &QDialog::accept);
         QCOMPARE(anteprima.exec(), int(QDialog::Rejected));
-        QCOMPARE(testo, u"Preparazione della stampa: pagina 0 di %1"_s.arg(r.PaginePreparate()));
+        QCOMPARE(
+            annulla.testi.value(0), u"Preparazione della stampa: pagina 0 di %1"_s.arg(r.PaginePreparate()));
     }
 };
 

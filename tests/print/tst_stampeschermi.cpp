@@ -11,6 +11,7 @@
 #include "services/dialogoavanzamento.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
+#include "support/premiannulla.h"
 #include "support/registroprova.h"
 
 #include <QAction>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -297,23 +297,11 @@ private slots:
         DialogoAvanzamento::ImpostaAttesaPerProve(0);
         const auto ripristina = qScopeGuard([] { DialogoAvanzamento::ImpostaAttesaPerProve(-1); });
         QStringList testi;
-        QTimer guardia;
-        guardia.setInterval(0);
-        connect(&guardia, &QTimer::timeout, this, [&] {
-            auto *dialogo = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
-            if (!dialogo)
-                return;
-            testi.append(dialogo->labelText());
-            if (!dialogo->labelText().startsWith(u"Stampa in corso"_s))
-                return;
-            guardia.stop();
-            for (QPushButton *b : dialogo->findChildren<QPushButton *>())
-                if (b->text() == u"Annulla"_s)
-                    QTest::mouseClick(b, Qt::LeftButton);
-        });
-        guardia.start();
-        Clic(&r, "btnStampa");
-        guardia.stop();
+        {
+            PremiAnnulla annulla(u"Stampa in corso"_s);
+            Clic(&r, "btnStampa");
+            testi = annulla.testi;
+        }
 
         QVERIFY2(!testi.isEmpty(), "no progress dialog");
         static const QRegularExpression stampa(u"^Stampa in corso: pagina \\d+ di 11$"_s);
