@@ -64,6 +64,30 @@ int main(int argc, char **argv)
     a.Chiudi();
     Verifica(FileNativo::SincronizzaCartella(cartella), "sync the folder");
 
+    // A file moved aside and another put in its place, as a restore does.
+    const fs::path nuovo = cartella / "nuovo.pro";
+    const fs::path aParte = cartella / "a_parte.pro";
+    fs::remove(nuovo);
+    fs::remove(aParte);
+    Verifica(a.Apri(percorso, true, false), "open before the swap");
+    Verifica(a.Confronta(percorso) == FileNativo::Identita::Stesso, "the name is the file's own");
+    Verifica(b.Apri(nuovo, true, true) && b.Scrivi(0, "nuovo", 5), "the file to swap in");
+    b.Chiudi();
+    Verifica(FileNativo::Sostituisci(nuovo, percorso, aParte), "swap");
+    Verifica(a.Confronta(percorso) == FileNativo::Identita::Altro, "the name is another file's now");
+    Verifica(a.Confronta(aParte) == FileNativo::Identita::Stesso, "the file opened is the one put aside");
+    Verifica(b.Apri(percorso, false, false) && b.Dimensione() == 5, "the name opens the new file");
+    b.Chiudi();
+    Verifica(!FileNativo::Esiste(nuovo), "the new file's own name is gone");
+    Verifica(!FileNativo::Sostituisci(aParte, percorso, percorso), "a name aside that is taken is refused");
+    Verifica(FileNativo::Esiste(aParte) && FileNativo::Esiste(percorso), "nothing moved on a refusal");
+    Verifica(FileNativo::Rimuovi(aParte) && a.Confronta(aParte) == FileNativo::Identita::Altro,
+        "a removed name names nothing");
+    Verifica(FileNativo::Sostituisci(percorso, nuovo, aParte) && !FileNativo::Esiste(aParte),
+        "swap onto a free name");
+    Verifica(FileNativo::Rinomina(nuovo, percorso, false), "back to the first name");
+    a.Chiudi();
+
     Verifica(!a.Apri(cartella, false, false), "a folder is not a record file");
     Verifica(FileNativo::Rimuovi(percorso) && !FileNativo::Esiste(percorso), "remove");
     fs::remove(cartella);

@@ -42,6 +42,14 @@ void Annota(Operazione::Tipo tipo, std::uint64_t file, const std::filesystem::pa
     g_osservatore(op);
 }
 
+void AnnotaRinomina(const std::filesystem::path &da, const std::filesystem::path &a)
+{
+    if (!g_osservatore)
+        return;
+    Operazione op {Operazione::Tipo::Rinomina, 0, da, a, 0, {}, false};
+    g_osservatore(op);
+}
+
 // How many of `n` bytes the fault injection lets through; n when it is off.
 std::size_t Concessi(std::size_t n)
 {
@@ -139,6 +147,7 @@ bool File::ApriCome(const std::filesystem::path &percorso, bool scrittura, int c
     Chiudi();
     m_nonTrovato = false;
     m_negato = false;
+    m_link = link;
     const DWORD disposizione = creazione == 2 ? CREATE_NEW : creazione == 1 ? OPEN_ALWAYS : OPEN_EXISTING;
     HANDLE h = CreateFileW(percorso.c_str(), GENERIC_READ | (scrittura ? GENERIC_WRITE : 0),
         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, disposizione,
@@ -210,6 +219,38 @@ EsitoBlocco File::Blocca(bool esclusivo, std::chrono::milliseconds attesa)
         std::this_thread::sleep_for(pausa);
         pausa = std::min(pausa * 2, std::chrono::milliseconds(16));
     }
+}
+
+Identita File::Confronta(const std::filesystem::path &percorso)
+{
+    BY_HANDLE_FILE_INFORMATION mio;
+    if (!GetFileInformationByHandle(m_handle, &mio)) {
+        RegistraErrore("identità");
+        return Identita::Errore;
+    }
+    HANDLE h = CreateFileW(percorso.c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | (m_link ? 0 : FILE_FLAG_OPEN_REPARSE_POINT), nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD codice = GetLastError();
+        if (codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND
+            || codice == ERROR_DELETE_PENDING)
+            return Identita::Altro;
+        m_errore = "identità: " + TestoErrore(codice);
+        return Identita::Errore;
+    }
+    BY_HANDLE_FILE_INFORMATION suo;
+    const bool letto = GetFileInformationByHandle(h, &suo);
+    const DWORD codice = GetLastError();
+    CloseHandle(h);
+    if (!letto) {
+        m_errore = "identità: " + TestoErrore(codice);
+        return Identita::Errore;
+    }
+    return mio.dwVolumeSerialNumber == suo.dwVolumeSerialNumber && mio.nFileIndexHigh == suo.nFileIndexHigh
+            && mio.nFileIndexLow == suo.nFileIndexLow
+        ? Identita::Stesso
+        : Identita::Altro;
 }
 
 std::int64_t File::Dimensione()
@@ -300,14 +341,40 @@ bool SincronizzaCartella(const std::filesystem::path &cartella)
     return true;
 }
 
-bool Rinomina(const std::filesystem::path &da, const std::filesystem::path &a, bool sostituisci)
+bool Rinomina(
+    const std::filesystem::path &da, const std::filesystem::path &a, bool sostituisci, std::string *errore)
 {
     if (!MoveFileExW(
-            da.c_str(), a.c_str(), MOVEFILE_WRITE_THROUGH | (sostituisci ? MOVEFILE_REPLACE_EXISTING : 0)))
+            da.c_str(), a.c_str(), MOVEFILE_WRITE_THROUGH | (sostituisci ? MOVEFILE_REPLACE_EXISTING : 0))) {
+        if (errore)
+            *errore = TestoErrore(GetLastError());
         return false;
-    Operazione op {Operazione::Tipo::Rinomina, 0, da, a, 0, {}, false};
-    if (g_osservatore)
-        g_osservatore(op);
+    }
+    AnnotaRinomina(da, a);
+    return true;
+}
+
+bool Sostituisci(const std::filesystem::path &nuovo, const std::filesystem::path &percorso,
+    const std::filesystem::path &messoDaParte, std::string *errore)
+{
+    if (GetFileAttributesW(percorso.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD codice = GetLastError();
+        if (codice == ERROR_FILE_NOT_FOUND || codice == ERROR_PATH_NOT_FOUND)
+            return Rinomina(nuovo, percorso, false, errore);
+    }
+    // The old file is renamed to the backup name and the new one takes its name in one call.
+    if (!ReplaceFileW(percorso.c_str(), nuovo.c_str(), messoDaParte.c_str(), REPLACEFILE_IGNORE_MERGE_ERRORS,
+            nullptr, nullptr)) {
+        const DWORD codice = GetLastError();
+        // The old file went to the backup name, the new one could not follow: put it back.
+        if (codice == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2)
+            MoveFileExW(messoDaParte.c_str(), percorso.c_str(), MOVEFILE_WRITE_THROUGH);
+        if (errore)
+            *errore = TestoErrore(codice);
+        return false;
+    }
+    AnnotaRinomina(percorso, messoDaParte);
+    AnnotaRinomina(nuovo, percorso);
     return true;
 }
 
@@ -324,6 +391,7 @@ bool File::ApriCome(const std::filesystem::path &percorso, bool scrittura, int c
     Chiudi();
     m_nonTrovato = false;
     m_negato = false;
+    m_link = link;
     // Non-blocking, so that a pipe or a device under the name cannot hold the opening; the file
     // type is checked before anything is read.
     const int base = (scrittura ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK | (link ? 0 : O_NOFOLLOW);
@@ -427,6 +495,23 @@ EsitoBlocco File::Blocca(bool esclusivo, std::chrono::milliseconds attesa)
     }
 }
 
+Identita File::Confronta(const std::filesystem::path &percorso)
+{
+    struct stat mio;
+    struct stat suo;
+    if (::fstat(m_fd, &mio) != 0) {
+        RegistraErrore("identità");
+        return Identita::Errore;
+    }
+    if ((m_link ? ::stat(percorso.c_str(), &suo) : ::lstat(percorso.c_str(), &suo)) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return Identita::Altro;
+        RegistraErrore("identità");
+        return Identita::Errore;
+    }
+    return mio.st_dev == suo.st_dev && mio.st_ino == suo.st_ino ? Identita::Stesso : Identita::Altro;
+}
+
 std::int64_t File::Dimensione()
 {
     struct stat info;
@@ -522,7 +607,8 @@ bool SincronizzaCartella(const std::filesystem::path &cartella)
     return fatto;
 }
 
-bool Rinomina(const std::filesystem::path &da, const std::filesystem::path &a, bool sostituisci)
+bool Rinomina(
+    const std::filesystem::path &da, const std::filesystem::path &a, bool sostituisci, std::string *errore)
 {
     int esito = sostituisci ? ::rename(da.c_str(), a.c_str())
                             : ::renameat2(AT_FDCWD, da.c_str(), AT_FDCWD, a.c_str(), RENAME_NOREPLACE);
@@ -532,11 +618,50 @@ bool Rinomina(const std::filesystem::path &da, const std::filesystem::path &a, b
         if (esito == 0)
             ::unlink(da.c_str());
     }
-    if (esito != 0)
+    if (esito != 0) {
+        if (errore)
+            *errore = std::strerror(errno);
         return false;
-    Operazione op {Operazione::Tipo::Rinomina, 0, da, a, 0, {}, false};
-    if (g_osservatore)
-        g_osservatore(op);
+    }
+    AnnotaRinomina(da, a);
+    return true;
+}
+
+bool Sostituisci(const std::filesystem::path &nuovo, const std::filesystem::path &percorso,
+    const std::filesystem::path &messoDaParte, std::string *errore)
+{
+    const auto fallito = [&] {
+        if (errore)
+            *errore = std::strerror(errno);
+        return false;
+    };
+    struct stat info;
+    if (::lstat(percorso.c_str(), &info) != 0) {
+        if (errno != ENOENT)
+            return fallito();
+        return Rinomina(nuovo, percorso, false, errore);
+    }
+    // A second name for the old file first, so that its own name never goes missing: the rename
+    // then swaps the new file in at once.
+    if (::link(percorso.c_str(), messoDaParte.c_str()) != 0) {
+        if (errno != EPERM && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOSYS)
+            return fallito();
+        if (!Rinomina(percorso, messoDaParte, false, errore))
+            return false;
+        if (!Rinomina(nuovo, percorso, false, errore)) {
+            Rinomina(messoDaParte, percorso, false);
+            return false;
+        }
+        return true;
+    }
+    if (::rename(nuovo.c_str(), percorso.c_str()) != 0) {
+        const int codice = errno;
+        ::unlink(messoDaParte.c_str());
+        errno = codice;
+        return fallito();
+    }
+    AnnotaRinomina(percorso, messoDaParte);
+    AnnotaRinomina(nuovo, percorso);
     return true;
 }
 

@@ -23,6 +23,13 @@ enum class EsitoBlocco {
     Errore // the system refused the lock itself
 };
 
+// What a path names, against an open file.
+enum class Identita {
+    Stesso, // the file that is open
+    Altro, // another file, or nothing: it was moved or removed since the opening
+    Errore // the path could not be looked at
+};
+
 // One open of a regular file. Closing it (or destroying it) releases its lock; no trace of the
 // lock stays behind if the process dies.
 class File
@@ -48,6 +55,10 @@ public:
 
     // Locks the whole file, shared or exclusive, waiting at most `attesa` for it.
     EsitoBlocco Blocca(bool esclusivo, std::chrono::milliseconds attesa);
+    // Whether `percorso` still names this open file (same device and inode; on Windows the same
+    // volume and file id), following a link in its place as the opening did. Whoever waited for
+    // a lock asks this once it is held: another program may have moved the file aside meanwhile.
+    Identita Confronta(const std::filesystem::path &percorso);
 
     // The length in bytes, or -1.
     std::int64_t Dimensione();
@@ -78,6 +89,7 @@ private:
 #endif
     bool m_nonTrovato = false;
     bool m_negato = false;
+    bool m_link = true; // the opening followed a link in the file's place
     std::uint64_t m_id = 0;
     std::string m_errore;
 };
@@ -87,8 +99,16 @@ bool Esiste(const std::filesystem::path &percorso);
 // Removes the name (a link itself, never what it points to). True when nothing has it afterwards.
 bool Rimuovi(const std::filesystem::path &percorso);
 // Gives a file another name in the same folder. Without `sostituisci` an existing name is never
-// replaced and the call fails.
-bool Rinomina(const std::filesystem::path &da, const std::filesystem::path &a, bool sostituisci);
+// replaced and the call fails. `errore`, when given, receives the system's reason of a failure.
+bool Rinomina(const std::filesystem::path &da, const std::filesystem::path &a, bool sostituisci,
+    std::string *errore = nullptr);
+// Puts the file `nuovo` under the name `percorso` in one step, the file that had that name going
+// to `messoDaParte` (a free name on the same volume): an opening of `percorso` meanwhile finds the
+// one or the other, never nothing that it would create afresh. A missing `percorso` is taken only
+// while it stays free. On a file system with no hard links (FAT) the old file is renamed aside
+// first, and the name is missing for that moment. On failure nothing has moved.
+bool Sostituisci(const std::filesystem::path &nuovo, const std::filesystem::path &percorso,
+    const std::filesystem::path &messoDaParte, std::string *errore = nullptr);
 // Makes a folder and any missing folder above it; each folder made is put on disk in its parent
 // before the next, so a file saved in it cannot vanish with it. True when the folder exists.
 bool CreaCartelle(const std::filesystem::path &cartella);
