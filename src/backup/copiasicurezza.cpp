@@ -407,11 +407,12 @@ void Sincronizza(const QString &percorso)
 
 bool Rinomina(const QString &da, const QString &a, QString *errore = nullptr)
 {
-    std::error_code ec;
-    std::filesystem::rename(Nativo(da), Nativo(a), ec);
-    if (ec && errore)
-        *errore = QString::fromLocal8Bit(ec.message().c_str());
-    return !ec;
+    std::string motivo;
+    if (FileNativo::Rinomina(Nativo(da), Nativo(a), true, &motivo))
+        return true;
+    if (errore)
+        *errore = QString::fromLocal8Bit(motivo.c_str());
+    return false;
 }
 
 // ---- Reading ----------------------------------------------------------------------------------
@@ -962,9 +963,13 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
         QDir().rmdir(precedente);
     };
     QString errore;
+    // The copy's archive takes the place of the current one in one step, last, so that a save
+    // opening it meanwhile finds the one held by this restore's lock, never a missing name it
+    // would make afresh and the copy would then replace.
+    const bool archivioNuovo = QFileInfo::exists(Unisci(appoggio, kArchivio));
     for (const QString &n : spostabili) {
         const QFileInfo fi(Unisci(dati, n));
-        if (!fi.exists() && !fi.isSymLink())
+        if ((!fi.exists() && !fi.isSymLink()) || (n == kArchivio && archivioNuovo))
             continue;
         if (!Rinomina(fi.absoluteFilePath(), Unisci(precedente, n), &errore)) {
             annulla();
@@ -973,7 +978,7 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
         }
         spostati.append(n);
     }
-    for (const QString &n : {kArchivio, kPassword, kLavori, kFoto, kDocumenti}) {
+    for (const QString &n : {kPassword, kLavori, kFoto, kDocumenti}) {
         const QFileInfo fi(Unisci(appoggio, n));
         if (!fi.exists())
             continue;
@@ -983,6 +988,16 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
             return esito;
         }
         posati.append(n);
+    }
+    if (archivioNuovo) {
+        std::string motivo;
+        if (!FileNativo::Sostituisci(Nativo(Unisci(appoggio, kArchivio)), Nativo(Unisci(dati, kArchivio)),
+                Nativo(Unisci(precedente, kArchivio)), &motivo)) {
+            annulla();
+            esito.motivo = u"Impossibile mettere al suo posto «%1»: %2"_s.arg(
+                kArchivio, QString::fromLocal8Bit(motivo.c_str()));
+            return esito;
+        }
     }
     blocchi.clear();
     Avanti(avanzamento, 1.0);

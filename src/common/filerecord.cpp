@@ -255,7 +255,8 @@ bool FileRecord::Apri(Uso uso)
     m_sovrapposto.reset();
     m_scrittura = uso == Uso::Scrittura;
     g_ultimoCartella.store(false);
-    const bool aperto = m_scrittura ? ApriScrittura() : ApriLettura();
+    const auto fine = std::chrono::steady_clock::now() + Attesa();
+    const bool aperto = m_scrittura ? ApriScrittura(fine) : ApriLettura(fine);
     if (!aperto)
         m_file.Chiudi();
     g_ultimoOccupato.store(!aperto && m_occupato);
@@ -268,45 +269,71 @@ void FileRecord::Chiudi()
     m_sovrapposto.reset();
 }
 
-bool FileRecord::ApriScrittura()
-{
-    if (!m_file.Apri(FileRecord::PercorsoNativo(m_percorso), true, true)) {
-        m_negato = m_file.Negato();
-        Fallito(m_file.Errore());
-        return false;
-    }
-    if (!BloccaFile(m_file, true, Attesa(), m_occupato)) {
-        Fallito(m_file.Errore());
-        return false;
-    }
-    return Ripristina(false);
-}
-
-bool FileRecord::ApriLettura()
+bool FileRecord::ApriBloccato(bool esclusivo, std::chrono::steady_clock::time_point fine)
 {
     const std::filesystem::path percorso = FileRecord::PercorsoNativo(m_percorso);
-    const std::filesystem::path giornale = FileRecord::PercorsoNativo(PercorsoGiornale(m_percorso));
-    // A journal a writer dealt with but had to leave in place (the folder cannot be written).
-    QByteArray lasciato;
-    // Three tries at most: once more after creating a missing file, once more after playing back a
-    // journal.
-    for (int giro = 0; giro < 3; ++giro) {
-        if (!m_file.Apri(percorso, false, false)) {
-            if (!m_file.NonTrovato() || giro > 0) {
+    int creati = 0;
+    for (int giro = 0;; ++giro) {
+        // Once round at least, then while the wait lasts: a file moved aside again and again is
+        // as busy as one whose lock is held.
+        const bool tempoScaduto = giro > 0 && std::chrono::steady_clock::now() >= fine;
+        if (!m_file.Apri(percorso, esclusivo, esclusivo)) {
+            m_negato = esclusivo && m_file.Negato();
+            if (esclusivo || !m_file.NonTrovato() || creati == 3 || tempoScaduto) {
                 Fallito(m_file.Errore());
                 return false;
             }
+            // A reader finds the file it would otherwise show empty: make it, then open it.
             FileNativo::File nuovo;
             if (!nuovo.Apri(percorso, true, true)) {
                 Fallito(nuovo.Errore());
                 return false;
             }
+            ++creati;
             continue;
         }
-        if (!BloccaFile(m_file, false, Attesa(), m_occupato)) {
+        const auto resto
+            = std::chrono::duration_cast<std::chrono::milliseconds>(fine - std::chrono::steady_clock::now());
+        if (!BloccaFile(m_file, esclusivo, std::max(resto, std::chrono::milliseconds(0)), m_occupato)) {
             Fallito(m_file.Errore());
             return false;
         }
+        // While this opening waited, another program (a restore) may have moved the file aside
+        // and put another in its place: what was saved into this one would be lost to the folder.
+        switch (m_file.Confronta(percorso)) {
+        case FileNativo::Identita::Stesso:
+            return true;
+        case FileNativo::Identita::Errore:
+            Fallito(m_file.Errore());
+            return false;
+        case FileNativo::Identita::Altro:
+            m_file.Chiudi();
+            if (tempoScaduto) {
+                m_occupato = true;
+                m_errore = u"%1 è stato sostituito durante l'attesa"_s.arg(m_percorso);
+                return false;
+            }
+            break;
+        }
+    }
+}
+
+bool FileRecord::ApriScrittura(std::chrono::steady_clock::time_point fine)
+{
+    if (!ApriBloccato(true, fine))
+        return false;
+    return Ripristina(false);
+}
+
+bool FileRecord::ApriLettura(std::chrono::steady_clock::time_point fine)
+{
+    const std::filesystem::path giornale = FileRecord::PercorsoNativo(PercorsoGiornale(m_percorso));
+    // A journal a writer dealt with but had to leave in place (the folder cannot be written).
+    QByteArray lasciato;
+    // Three tries at most: once more after each playing back of a journal.
+    for (int giro = 0; giro < 3; ++giro) {
+        if (!ApriBloccato(false, fine))
+            return false;
         // Writers remove their journal before they let go of the lock, so a journal seen under a
         // shared lock is the leftover of a stopped save: play it back before reading.
         if (!FileNativo::Esiste(giornale))
@@ -328,14 +355,8 @@ bool FileRecord::ApriLettura()
             return false;
         }
         // The file cannot be written: read it as the journal says it was.
-        if (!m_file.Apri(percorso, false, false)) {
-            Fallito(m_file.Errore());
+        if (!ApriBloccato(false, fine))
             return false;
-        }
-        if (!BloccaFile(m_file, false, Attesa(), m_occupato)) {
-            Fallito(m_file.Errore());
-            return false;
-        }
         return Ripristina(true);
     }
     m_errore = u"impossibile aprire %1"_s.arg(m_percorso);

@@ -18,6 +18,9 @@
 //   destructor, or with the process; nothing is left on disk that a crash could leave behind.
 // - A lock not granted within Attesa() fails the opening with Occupato() true. On a file system
 //   that keeps no locks at all the file is used without one, as it always could be.
+// - Once the lock is held, the path must still name the file opened: another program (a restore)
+//   may have moved it aside while this opening waited. If not, it is closed and the path opened
+//   again (a missing file made afresh, as any opening would), within the same Attesa().
 // - Aggiungi() and Riscrivi() write whole records only. Before touching the file they put the
 //   bytes they are about to cover, and the file's length, in a small journal beside it
 //   (PercorsoGiornale), synced to disk; the journal is removed once the record is on disk. A
@@ -105,8 +108,9 @@ private:
     };
 
     std::int64_t Lunghezza();
-    bool ApriLettura();
-    bool ApriScrittura();
+    bool ApriBloccato(bool esclusivo, std::chrono::steady_clock::time_point fine);
+    bool ApriLettura(std::chrono::steady_clock::time_point fine);
+    bool ApriScrittura(std::chrono::steady_clock::time_point fine);
     bool Ripristina(bool sovrapponi);
     bool ScriviProtetto(qint64 offset, const QByteArray &dati);
     bool Annulla(qint64 offset, const QByteArray &vecchi, qint64 lunghezza);
