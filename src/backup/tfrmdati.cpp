@@ -5,6 +5,7 @@
 #include "backup/tfrmrapporto.h"
 #include "backup/verificaarchivio.h"
 #include "common/cartelle.h"
+#include "services/accessibilita.h"
 #include "services/dialoghifile.h"
 #include "services/dialogoavanzamento.h"
 #include "services/messaggi.h"
@@ -44,12 +45,17 @@ QString Dimensione(qint64 byte)
 
 QString Riepilogo(const CopiaSicurezza::Conteggi &c)
 {
-    return u"schede: %1\r\nregistri delle prestazioni: %2\r\nprestazioni: %3\r\nfoto: %4\r\ndocumenti allegati: %5"_s
-        .arg(c.schede)
-        .arg(c.registri)
-        .arg(c.prestazioni)
-        .arg(c.foto)
-        .arg(c.documenti);
+    QString testo
+        = u"schede: %1\r\nregistri delle prestazioni: %2\r\nprestazioni: %3\r\nfoto: %4\r\ndocumenti allegati: %5"_s
+              .arg(c.schede)
+              .arg(c.registri)
+              .arg(c.prestazioni)
+              .arg(c.foto)
+              .arg(c.documenti);
+    if (c.incompleti > 0)
+        testo += u"\r\nfile con un record incompleto in fondo, conservati così come sono: %1"_s.arg(
+            c.incompleti);
+    return testo;
 }
 
 QString Documenti()
@@ -166,19 +172,21 @@ TfrmDati::~TfrmDati() = default;
 
 void TfrmDati::AggiornaContenuto()
 {
-    m_lblCartella->setText(QDir::toNativeSeparators(Cartelle::Dati()));
+    Accessibilita::MostraTesto(m_lblCartella, QDir::toNativeSeparators(Cartelle::Dati()));
     const auto c = CopiaSicurezza::Contenuto(Cartelle::Dati());
     if (!c) {
-        m_lblContenuto->setText(u"Il contenuto non si legge in questo momento. "_s + InUso());
+        Accessibilita::MostraTesto(
+            m_lblContenuto, u"Il contenuto non si legge in questo momento. "_s + InUso());
         return;
     }
-    m_lblContenuto->setText(u"Schede: %1     Registri delle prestazioni: %2     Prestazioni: %3\n"
-                            u"Foto: %4     Documenti allegati: %5     Dimensione totale: %6"_s.arg(c->schede)
-                                .arg(c->registri)
-                                .arg(c->prestazioni)
-                                .arg(c->foto)
-                                .arg(c->documenti)
-                                .arg(Dimensione(c->byte)));
+    Accessibilita::MostraTesto(m_lblContenuto,
+        u"Schede: %1     Registri delle prestazioni: %2     Prestazioni: %3\n"
+        u"Foto: %4     Documenti allegati: %5     Dimensione totale: %6"_s.arg(c->schede)
+            .arg(c->registri)
+            .arg(c->prestazioni)
+            .arg(c->foto)
+            .arg(c->documenti)
+            .arg(Dimensione(c->byte)));
 }
 
 void TfrmDati::reject()
@@ -231,7 +239,7 @@ void TfrmDati::btnCambiaCartellaClick()
     // A folder given on the command line, or data beside the executable, still come first.
     const Cartelle::Origine origine = Cartelle::Decidi().origine;
     const bool vale = origine == Cartelle::Origine::Impostazioni || origine == Cartelle::Origine::DaScegliere;
-    Messaggi::Informazione(this,
+    Messaggi::Semplice(this,
         vale ? u"Dal prossimo avvio Orvalda userà la cartella dei dati\r\n%1"_s.arg(nome)
              : u"La cartella\r\n%1\r\nè stata salvata nelle impostazioni, ma questa copia di Orvalda "
                u"riceve la sua cartella dalla riga di comando o la trova accanto al programma: "
@@ -255,12 +263,12 @@ void TfrmDati::btnCreaCopiaClick()
     barra.Chiudi();
     switch (e.stato) {
     case Stato::Riuscito:
-        Messaggi::Informazione(this,
+        Messaggi::Semplice(this,
             u"Copia di sicurezza creata e controllata:\r\n%1\r\n\r\nContiene\r\n%2"_s.arg(
                 QDir::toNativeSeparators(percorso), Riepilogo(e.conteggi)));
         break;
     case Stato::Annullato:
-        Messaggi::Informazione(this, u"Copia di sicurezza annullata: nessun file è stato creato."_s);
+        Messaggi::Semplice(this, u"Copia di sicurezza annullata: nessun file è stato creato."_s);
         break;
     case Stato::Occupato:
         Messaggi::Errore(this, u"Impossibile creare la copia di sicurezza.\r\n\r\n"_s + InUso());
@@ -289,17 +297,22 @@ void TfrmDati::btnRipristinaClick()
         barra.Chiudi();
     }
     if (!c.valida) {
-        if (!c.motivo.isEmpty())
+        if (!c.annullato)
             Messaggi::Errore(
                 this, u"La copia non può essere ripristinata: nulla è stato cambiato.\r\n\r\n"_s + c.motivo);
         return;
     }
+    // Restoring the password file changes the password: the user must know it before answering.
+    const QString password = c.conteggi.password
+        ? u"La copia contiene anche il file della password: dopo il ripristino la password di accesso "
+          u"sarà quella che valeva quando la copia è stata creata.\r\n\r\n"_s
+        : QString();
     const QString domanda
         = u"La copia del %1 (Orvalda %2) è integra e contiene\r\n%3\r\n\r\n"
           u"Il contenuto attuale della cartella dei dati sarà spostato in una nuova cartella accanto ad "
           u"essa, "
-          u"poi i dati della copia saranno messi al suo posto.\r\n\r\nSi vuole ripristinare la copia?"_s.arg(
-              c.data.toString(u"dd/MM/yyyy HH:mm"_s), c.versione, Riepilogo(c.conteggi));
+          u"poi i dati della copia saranno messi al suo posto.\r\n\r\n%4Si vuole ripristinare la copia?"_s
+              .arg(c.data.toString(u"dd/MM/yyyy HH:mm"_s), c.versione, Riepilogo(c.conteggi), password);
     if (!Messaggi::Conferma(this, domanda))
         return;
 
@@ -312,12 +325,12 @@ void TfrmDati::btnRipristinaClick()
     AggiornaContenuto();
     switch (e.stato) {
     case Stato::Riuscito:
-        Messaggi::Informazione(this,
+        Messaggi::Semplice(this,
             u"Ripristino completato.\r\n\r\nIl contenuto precedente della cartella dei dati "
             u"è stato spostato in:\r\n%1"_s.arg(QDir::toNativeSeparators(e.percorso)));
         break;
     case Stato::Annullato:
-        Messaggi::Informazione(this, u"Ripristino annullato: nulla è stato cambiato."_s);
+        Messaggi::Semplice(this, u"Ripristino annullato: nulla è stato cambiato."_s);
         break;
     case Stato::Occupato:
         Messaggi::Errore(
@@ -361,6 +374,12 @@ void TfrmDati::SalvaImpostazioni()
     ImpostazioniCopia i;
     i.allUscita = m_chkCopiaUscita->isChecked();
     i.cartella = QDir::fromNativeSeparators(m_txtCartellaCopie->text().trimmed());
+    if (!i.cartella.isEmpty() && !CopiaSicurezza::CartellaCopieAmmessa(i.cartella, Cartelle::Dati())) {
+        Messaggi::Avviso(this, CopiaSicurezza::CartellaCopieNonAmmessa(i.cartella));
+        // The box goes back to the folder saved before, which is the one the copy at exit uses.
+        m_txtCartellaCopie->setText(QDir::toNativeSeparators(ImpostazioniCopia::Leggi().cartella));
+        return;
+    }
     if (!i.Salva())
         Messaggi::Errore(this, u"Impossibile salvare le impostazioni della copia automatica."_s);
 }
