@@ -266,9 +266,20 @@ Esito Crea(const QString &cartella, const QString &destinazione, const QDateTime
     const QString temporaneo = destinazione + u".parziale"_s;
     Scrittura s;
     s.file = LayoutDati::Elenca(cartella);
-    // A copy written inside the data folder (among the documents) does not hold itself.
+    // A copy never takes the place of a file of the data (the archive, a document...), and a
+    // copy written among the documents leaves its own temporary file out. Only a file of the
+    // same name can be either, so only those are resolved.
+    const QString nome = QFileInfo(destinazione).fileName();
+    const QString nomeTemporaneo = QFileInfo(temporaneo).fileName();
+    for (const LayoutDati::Voce &f : std::as_const(s.file)) {
+        if (QFileInfo(f.percorso).fileName() == nome && DentroODiDati(f.percorso, destinazione)) {
+            esito.motivo = u"La copia non può prendere il posto di «%1», che è un file dei dati."_s.arg(
+                QDir::toNativeSeparators(destinazione));
+            return esito;
+        }
+    }
     s.file.removeIf([&](const LayoutDati::Voce &f) {
-        return DentroODiDati(f.percorso, destinazione) || DentroODiDati(f.percorso, temporaneo);
+        return QFileInfo(f.percorso).fileName() == nomeTemporaneo && DentroODiDati(f.percorso, temporaneo);
     });
     s.momento = momento;
     s.avanzamento = avanzamento;

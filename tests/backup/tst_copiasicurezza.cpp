@@ -627,6 +627,23 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
         QCOMPARE(Istantanea(m_dati), prima);
     }
 
+    void copiaAlPostoDiUnFileDeiDati_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("archivio") << u"Archivio_Dipendenti.pro"_s;
+        QTest::newRow("documento") << u"Documenti_Allegati/contratto è.pdf"_s;
+    }
+    // A copy saved over a file of the data would destroy it: refused, the file as it was.
+    void copiaAlPostoDiUnFileDeiDati()
+    {
+        QFETCH(QString, nome);
+        const QMap<QString, QByteArray> prima = Istantanea(m_dati);
+        const auto e = CopiaSicurezza::Crea(m_dati, m_dati + u'/' + nome, kMomento);
+        QCOMPARE(int(e.stato), int(Stato::Fallito));
+        QVERIFY2(e.motivo.contains(u"non può prendere il posto"_s), qPrintable(e.motivo));
+        QCOMPARE(Istantanea(m_dati), prima);
+    }
+
     // A copy made by hand among the documents does not hold itself.
     void copiaNellaCartellaDeiDocumenti()
     {
