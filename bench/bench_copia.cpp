@@ -1,19 +1,24 @@
 // The one-file copy of a data folder (read under the locks, SHA-256 of every file, ZIP with
-// libzip, read back and checked before the rename) against "zip -r -6" of the same folder.
+// libzip, read back and checked before the rename) against "zip -r -6" of the same folder, and
+// the restore (the check before the question, then the restore with its own check) against
+// "unzip -q" into an empty folder. Both run as the data dialog runs them, with its progress
+// dialog.
 //
 //   bench_copia [--schede N] [--registri N] [--voci N] [--foto N] [--giri N] [--cartella DIR]
 
 #include "archive/tschedadipendente.h"
 #include "backup/copiasicurezza.h"
+#include "common/layoutdati.h"
 #include "giri.h"
 #include "register/tschedalavoro.h"
+#include "services/dialogoavanzamento.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -52,9 +57,11 @@ QByteArray Foto(int seme)
 
 void Prepara(const QString &dati, int schede, int registri, int voci, int foto)
 {
-    QDir().mkpath(dati + u"/Archivio_Lavori"_s);
-    QDir().mkpath(dati + u"/Anagrafica"_s);
-    QDir().mkpath(dati + u"/Documenti_Allegati"_s);
+    const QString registri_ = dati + u'/' + LayoutDati::CartellaRegistri() + u'/';
+    const QString foto_ = dati + u'/' + LayoutDati::CartellaFoto() + u'/';
+    QDir().mkpath(registri_);
+    QDir().mkpath(foto_);
+    QDir().mkpath(dati + u'/' + LayoutDati::CartellaDocumenti());
     QByteArray archivio;
     archivio.reserve(qsizetype(schede) * TSchedaDipendente::Dimensione);
     for (int i = 1; i <= schede; ++i) {
@@ -68,7 +75,7 @@ void Prepara(const QString &dati, int schede, int registri, int voci, int foto)
         s.Note = u"Disponibile nei fine settimana"_s;
         archivio += s.Codifica();
     }
-    Scrivi(dati + u"/Archivio_Dipendenti.pro"_s, archivio);
+    Scrivi(dati + u'/' + LayoutDati::Archivio(), archivio);
     for (int r = 1; r <= registri; ++r) {
         QByteArray registro;
         for (int v = 0; v < voci; ++v) {
@@ -80,11 +87,10 @@ void Prepara(const QString &dati, int schede, int registri, int voci, int foto)
             l.TotOre = QString::number(v % 9 + 1);
             registro += l.Codifica();
         }
-        Scrivi(
-            dati + u"/Archivio_Lavori/Lavori_Dipendente_CF_CF%1.pro"_s.arg(r, 14, 10, QChar(u'0')), registro);
+        Scrivi(registri_ + LayoutDati::NomeRegistro(u"CF%1"_s.arg(r, 14, 10, QChar(u'0'))), registro);
     }
     for (int f = 1; f <= foto; ++f)
-        Scrivi(dati + u"/Anagrafica/Scheda_Dipendente_%1.jpg"_s.arg(f), Foto(f));
+        Scrivi(foto_ + LayoutDati::NomeFoto(QString::number(f)), Foto(f));
 }
 
 } // namespace
@@ -92,7 +98,7 @@ void Prepara(const QString &dati, int schede, int registri, int voci, int foto)
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const int schede = int(Banco::Opzione(argc, argv, "schede", 10000));
     const int registri = int(Banco::Opzione(argc, argv, "registri", 10000));
     const int voci = int(Banco::Opzione(argc, argv, "voci", 100));
@@ -110,7 +116,9 @@ int main(int argc, char **argv)
     g.Aggiungi("copia (Orvalda)", [&] {
         QFile::remove(copia);
         return Banco::Tempo([&] {
-            const auto e = CopiaSicurezza::Crea(dati, copia, QDateTime::currentDateTime());
+            DialogoAvanzamento barra(nullptr, u"Creazione della copia di sicurezza in corso..."_s);
+            const auto e = CopiaSicurezza::Crea(dati, copia, QDateTime::currentDateTime(), &barra);
+            barra.Chiudi();
             if (e.stato != CopiaSicurezza::Stato::Riuscito)
                 qFatal("copy failed: %s", qPrintable(e.motivo));
         });
@@ -125,9 +133,45 @@ int main(int argc, char **argv)
                 qFatal("zip failed");
         });
     });
+    // The restores go into a folder that is made afresh before each round, outside the time.
+    const QString ripristino = tmp.filePath(u"ripristino"_s);
+    const QString estratto = tmp.filePath(u"estratto"_s);
+    int giro = 0;
+    g.Aggiungi("ripristino (Orvalda, controllo incluso)", [&] {
+        QDir(ripristino).removeRecursively();
+        QDir().mkpath(ripristino);
+        const QString destinazione = ripristino + u"/Orvalda"_s;
+        const QDateTime momento = QDateTime::currentDateTime().addSecs(++giro);
+        return Banco::Tempo([&] {
+            {
+                DialogoAvanzamento barra(nullptr, u"Controllo della copia in corso..."_s);
+                const auto c = CopiaSicurezza::Controlla(copia, &barra);
+                barra.Chiudi();
+                if (!c.valida)
+                    qFatal("check failed: %s", qPrintable(c.motivo));
+            }
+            DialogoAvanzamento barra(nullptr, u"Ripristino in corso..."_s);
+            const auto e = CopiaSicurezza::Ripristina(copia, destinazione, momento, &barra);
+            barra.Chiudi();
+            if (e.stato != CopiaSicurezza::Stato::Riuscito)
+                qFatal("restore failed: %s", qPrintable(e.motivo));
+        });
+    });
+    g.Aggiungi("unzip -q", [&] {
+        QDir(estratto).removeRecursively();
+        QDir().mkpath(estratto);
+        return Banco::Tempo([&] {
+            QProcess p;
+            p.start(u"unzip"_s, {u"-q"_s, zip, u"-d"_s, estratto});
+            if (!p.waitForFinished(-1) || p.exitCode() != 0)
+                qFatal("unzip failed");
+        });
+    });
     g.Esegui(giri);
     g.Stampa();
     std::printf("sizes: copy %lld bytes, zip %lld bytes\n", QFileInfo(copia).size(), QFileInfo(zip).size());
     g.Rapporto("copy / zip -r -6", "copia (Orvalda)", "zip -r -6", "<= 1.3");
+    g.Rapporto("restore (check included) / unzip -q", "ripristino (Orvalda, controllo incluso)", "unzip -q",
+        "<= 2.5");
     return 0;
 }

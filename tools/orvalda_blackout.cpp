@@ -16,6 +16,7 @@
 #include "card/allegati.h"
 #include "common/cartelle.h"
 #include "common/filenativo.h"
+#include "common/layoutdati.h"
 #include "photo/fotoscheda.h"
 #include "register/registrolavori.h"
 #include "registri.h"
@@ -182,7 +183,7 @@ struct Tipologia
 
 std::vector<Tipologia> Tipologie()
 {
-    const auto archivio = [] { return Cartelle::NeiDati(u"Archivio_Dipendenti.pro"_s); };
+    const auto archivio = [] { return Cartelle::NeiDati(LayoutDati::Archivio()); };
     const auto schede = [archivio](int da, int a) {
         for (int i = da; i <= a; ++i)
             ArchivioProva(archivio()).Aggiungi(u"scheda-iniziale-%1"_s.arg(i));
@@ -197,7 +198,7 @@ std::vector<Tipologia> Tipologie()
     const QString cf = u"RSSMRA80A01H501U"_s;
     const auto registro = [cf] { return RegistroLavori::PercorsoPer(cf).value_or(QString()); };
     const auto leggiRegistro = [cf]() -> std::optional<QByteArray> {
-        const QString p = RegistroLavori::Cartella() + u"Lavori_Dipendente_CF_"_s + cf + u".pro"_s;
+        const QString p = RegistroLavori::Cartella() + LayoutDati::NomeRegistro(cf);
         if (!QFile::exists(p))
             return QByteArray();
         return RegistroProva(p).LeggiTutto();
@@ -206,7 +207,7 @@ std::vector<Tipologia> Tipologie()
         for (int i = 1; i <= n; ++i)
             RegistroProva(registro()).Aggiungi(u"voce-iniziale-%1 01/02/2024"_s.arg(i));
     };
-    const auto password = [] { return Cartelle::NeiDati(u"unins000.dll"_s); };
+    const auto password = [] { return Cartelle::NeiDati(LayoutDati::Password()); };
     const auto foto = [](Qt::GlobalColor colore) {
         QImage f(40, 30, QImage::Format_RGB32);
         f.fill(colore);

@@ -9,6 +9,7 @@
 
 #include "common/filenativo.h"
 #include "common/filerecord.h"
+#include "common/layoutdati.h"
 #include "registri.h"
 
 #include <QTemporaryDir>
@@ -268,7 +269,7 @@ int main(int argc, char **argv)
     }
     QTemporaryDir temporanea;
     const QString cartella = o.cartella.isEmpty() ? temporanea.path() : o.cartella;
-    ArchivioProva archivio(cartella + u"/Archivio_Dipendenti.pro"_s);
+    ArchivioProva archivio(cartella + u'/' + LayoutDati::Archivio());
     RegistroProva registro(cartella + u"/registro.pro"_s);
     std::vector<Stato> stati {{&archivio, {}}, {&registro, {}}};
     std::mt19937 caso(o.seme);

@@ -9,6 +9,7 @@
 // Exits 0 when nothing is lost, mixed or torn.
 
 #include "common/filerecord.h"
+#include "common/layoutdati.h"
 #include "registri.h"
 
 #include <QHash>
@@ -58,7 +59,7 @@ QString TagRiscrittura(int record, int versione)
 
 void Aggiungitore(const Opzioni &o, const QString &cartella, int processo, int fd)
 {
-    ArchivioProva archivio(cartella + u"/Archivio_Dipendenti.pro"_s);
+    ArchivioProva archivio(cartella + u'/' + LayoutDati::Archivio());
     RegistroProva registro(cartella + u"/registro.pro"_s);
     FileProva *file[] = {&archivio, &registro};
     for (int i = 1; i <= o.voci; ++i) {
@@ -75,7 +76,7 @@ void Aggiungitore(const Opzioni &o, const QString &cartella, int processo, int f
 // Rewrites its own records (the first kRecordRiscrittore of each file) until the adders are done.
 void Riscrittore(const QString &cartella, int fd, const QString &fine)
 {
-    ArchivioProva archivio(cartella + u"/Archivio_Dipendenti.pro"_s);
+    ArchivioProva archivio(cartella + u'/' + LayoutDati::Archivio());
     RegistroProva registro(cartella + u"/registro.pro"_s);
     FileProva *file[] = {&archivio, &registro};
     for (int versione = 1; !QFile::exists(fine); ++versione) {
@@ -176,7 +177,7 @@ bool Esegui(const Opzioni &o)
 
     // The rewriter's own records come first, before anyone adds.
     if (o.riscrittore) {
-        ArchivioProva archivio(cartella + u"/Archivio_Dipendenti.pro"_s);
+        ArchivioProva archivio(cartella + u'/' + LayoutDati::Archivio());
         RegistroProva registro(cartella + u"/registro.pro"_s);
         for (FileProva *f : std::initializer_list<FileProva *> {&archivio, &registro}) {
             for (int n = 1; n <= kRecordRiscrittore; ++n) {
@@ -234,7 +235,7 @@ bool Esegui(const Opzioni &o)
     std::printf(
         "%d processi × %d aggiunte%s\n", o.processi, o.voci, o.riscrittore ? ", più un riscrittore" : "");
     bool buono = tuttiBene;
-    ArchivioProva archivio(cartella + u"/Archivio_Dipendenti.pro"_s);
+    ArchivioProva archivio(cartella + u'/' + LayoutDati::Archivio());
     RegistroProva registro(cartella + u"/registro.pro"_s);
     for (FileProva *f : std::initializer_list<FileProva *> {&archivio, &registro}) {
         const Conti c = Verifica(*f, righe);

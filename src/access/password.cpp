@@ -2,6 +2,7 @@
 
 #include "access/fileini.h"
 #include "common/cartelle.h"
+#include "common/layoutdati.h"
 #include "common/sostituzione.h"
 #include "common/testo.h"
 
@@ -90,7 +91,7 @@ std::optional<QString> DecodificaPassword(const QString &esadecimale, ChiavePass
 
 QString PercorsoFilePassword()
 {
-    return Cartelle::NeiDati(u"unins000.dll"_s);
+    return Cartelle::NeiDati(LayoutDati::Password());
 }
 
 std::optional<QString> LeggiPassword()

@@ -2,6 +2,7 @@
 
 #include "access/password.h"
 #include "common/cartelle.h"
+#include "common/layoutdati.h"
 #include "services/dialoghifile.h"
 #include "services/messaggi.h"
 
@@ -161,7 +162,7 @@ QString Motivo(const QString &cartella)
     case Cartelle::Idoneita::Idonea:
         break;
     }
-    const QString password = QDir(cartella).filePath(u"unins000.dll"_s);
+    const QString password = QDir(cartella).filePath(LayoutDati::Password());
     if (!QFileInfo::exists(password) && !ScriviPassword(password, PasswordPrimoAccesso()))
         return u"Il file della password non può essere scritto nella cartella"_s;
     return {};

@@ -3,6 +3,7 @@
 #include "common/avanzamento.h"
 #include "common/cartelle.h"
 #include "common/filerecord.h"
+#include "common/layoutdati.h"
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +21,7 @@ ArchivioDipendenti::ArchivioDipendenti(QString percorso) : m_percorso(std::move(
 
 QString ArchivioDipendenti::PercorsoPredefinito()
 {
-    return Cartelle::NeiDati(u"Archivio_Dipendenti.pro"_s);
+    return Cartelle::NeiDati(LayoutDati::Archivio());
 }
 
 std::optional<int> ArchivioDipendenti::NumeroSchede()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/layoutdati.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -7,15 +9,12 @@
 
 class Avanzamento;
 
-// One-file backups of the data folder: a ZIP holding the folder's files under their own relative
-// names ('/' separated) and the manifest "orvalda-copia.json" (date, program version, counts and
-// the SHA-256 and size of every file).
+// One-file backups of the data folder: a ZIP holding the folder's files byte for byte (a record
+// file with an incomplete last record included) under their own relative names ('/' separated) and the
+// manifest "orvalda-copia.json" (date, program version, counts and the SHA-256 and size of every file).
 //
-// Only the files of the known layout are copied and restored:
-//   Archivio_Dipendenti.pro, unins000.dll,
-//   Archivio_Lavori/Lavori_Dipendente_CF_<codice fiscale>.pro,
-//   Anagrafica/Scheda_Dipendente_<position>.jpg,
-//   Documenti_Allegati/<bare file name>.
+// Only the files of the data folder's layout (LayoutDati) are copied and restored, every register
+// among them, counted or not; a symbolic link is never followed.
 // The archive and the registers are read through FileRecord under their shared locks, so a save
 // of another computer is in the copy whole or not at all; photos and documents are replaced whole
 // by the program and are copied as they stand.
@@ -31,11 +30,7 @@ inline constexpr int FormatoManifesto = 1;
 // The whole of the work in the progress reported.
 inline constexpr qint64 Millesimi = 1000;
 
-enum class Tipo { Archivio, Password, Registro, Foto, Documento };
-
-// The kind of a relative name ('/' separated) of the known layout; nothing for any other name,
-// for absolute names, names with "..", backslashes or control characters.
-std::optional<Tipo> TipoDelNome(const QString &nome);
+using Tipo = LayoutDati::Tipo;
 
 struct Conteggi
 {
@@ -45,6 +40,8 @@ struct Conteggi
     int foto = 0;
     int documenti = 0;
     qint64 byte = 0; // size of every file counted
+    int incompleti = 0; // record files whose last record is incomplete (kept as they are)
+    bool password = false; // the password file is there
     friend bool operator==(const Conteggi &, const Conteggi &) = default;
 };
 
@@ -69,7 +66,8 @@ struct Esito
     QString percorso; // the copy written, or the folder that received the former contents
 };
 
-// Writes the copy of `cartella` to `destinazione`: first to a temporary name beside it, then read
+// Writes the copy of `cartella` to `destinazione` (a data folder that is gone fails, naming it;
+// a destination inside the folder is left out of the copy): first to a temporary name beside it, then read
 // back and checked (every CRC and hash) and only then renamed to `destinazione`, replacing a file
 // of that name. `momento` is the date written in the manifest.
 Esito Crea(const QString &cartella, const QString &destinazione, const QDateTime &momento,
@@ -85,6 +83,7 @@ struct Limiti
 struct Controllo
 {
     bool valida = false;
+    bool annullato = false; // stopped from the progress before the end
     QString motivo; // why it is refused, in Italian
     Conteggi conteggi;
     QDateTime data; // the date in the manifest
@@ -111,10 +110,18 @@ inline constexpr int CopieAutomaticheTenute = 10;
 
 // The copy made when the program ends: "Orvalda-copia-<yyyy-MM-dd-HHmmss>.zip" in `cartellaCopie`
 // (created when missing), only when a file of the data folder was added, removed or changed since
-// the newest such copy there (NienteDaFare otherwise); after a new copy only the newest
-// CopieAutomaticheTenute of them are kept. Other files of that folder are never touched.
+// the newest such copy there (NienteDaFare otherwise); after a new copy, written, read back and
+// found whole, only the newest CopieAutomaticheTenute of them are kept. Other files of that
+// folder are never touched. Fails, making no copy and removing none, when the data folder is
+// gone, when it holds no file of the layout while the newest copy holds some, and when
+// `cartellaCopie` is the data folder or inside it.
 Esito CopiaAutomatica(const QString &cartella, const QString &cartellaCopie, const QDateTime &momento,
     ::Avanzamento *avanzamento = nullptr);
+
+// False when `cartellaCopie` is the data folder `cartella` or lies inside it: every copy would
+// then hold the earlier ones. CartellaCopieNonAmmessa is the reason, for the user.
+bool CartellaCopieAmmessa(const QString &cartellaCopie, const QString &cartella);
+QString CartellaCopieNonAmmessa(const QString &cartellaCopie);
 
 // The proposed name of a copy made by hand: "Orvalda-copia-<yyyy-MM-dd>.zip".
 QString NomeProposto(const QDate &giorno);

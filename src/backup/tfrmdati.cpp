@@ -5,25 +5,22 @@
 #include "backup/tfrmrapporto.h"
 #include "backup/verificaarchivio.h"
 #include "common/cartelle.h"
+#include "services/accessibilita.h"
 #include "services/dialoghifile.h"
 #include "services/dialogoavanzamento.h"
 #include "services/messaggi.h"
 #include "services/posizione.h"
+#include "ui_tfrmdati.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QStandardPaths>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 using CopiaSicurezza::Stato;
@@ -44,12 +41,17 @@ QString Dimensione(qint64 byte)
 
 QString Riepilogo(const CopiaSicurezza::Conteggi &c)
 {
-    return u"schede: %1\r\nregistri delle prestazioni: %2\r\nprestazioni: %3\r\nfoto: %4\r\ndocumenti allegati: %5"_s
-        .arg(c.schede)
-        .arg(c.registri)
-        .arg(c.prestazioni)
-        .arg(c.foto)
-        .arg(c.documenti);
+    QString testo
+        = u"schede: %1\r\nregistri delle prestazioni: %2\r\nprestazioni: %3\r\nfoto: %4\r\ndocumenti allegati: %5"_s
+              .arg(c.schede)
+              .arg(c.registri)
+              .arg(c.prestazioni)
+              .arg(c.foto)
+              .arg(c.documenti);
+    if (c.incompleti > 0)
+        testo += u"\r\nfile con un record incompleto in fondo, conservati così come sono: %1"_s.arg(
+            c.incompleti);
+    return testo;
 }
 
 QString Documenti()
@@ -64,100 +66,23 @@ QString InUso()
 
 } // namespace
 
-TfrmDati::TfrmDati(QWidget *parent)
-    : QDialog(parent), m_lblCartella(new QLabel(this)), m_lblContenuto(new QLabel(this)),
-      m_btnCambiaCartella(new QPushButton(u"Cambia cartella..."_s, this)),
-      m_btnCreaCopia(new QPushButton(u"Crea copia di sicurezza..."_s, this)),
-      m_btnRipristina(new QPushButton(u"Ripristina da copia..."_s, this)),
-      m_btnVerifica(new QPushButton(u"Verifica archivio"_s, this)),
-      m_chkCopiaUscita(new QCheckBox(u"Crea una copia all'uscita"_s, this)),
-      m_txtCartellaCopie(new QLineEdit(this)), m_btnSfogliaCopie(new QPushButton(u"Sfoglia..."_s, this)),
-      m_btnChiudi(new QPushButton(u"Chiudi"_s, this))
+TfrmDati::TfrmDati(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui::TfrmDati>())
 {
-    setObjectName(u"TfrmDati"_s);
-    setWindowTitle(u" Orvalda - Dati e copie di sicurezza"_s);
+    m_ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    m_lblCartella->setObjectName(u"lblCartella"_s);
-    m_lblContenuto->setObjectName(u"lblContenuto"_s);
-    m_btnCambiaCartella->setObjectName(u"btnCambiaCartella"_s);
-    m_btnCreaCopia->setObjectName(u"btnCreaCopia"_s);
-    m_btnRipristina->setObjectName(u"btnRipristina"_s);
-    m_btnVerifica->setObjectName(u"btnVerifica"_s);
-    m_chkCopiaUscita->setObjectName(u"chkCopiaUscita"_s);
-    m_txtCartellaCopie->setObjectName(u"txtCartellaCopie"_s);
-    m_btnSfogliaCopie->setObjectName(u"btnSfogliaCopie"_s);
-    m_btnChiudi->setObjectName(u"btnChiudi"_s);
-    // Enter in the folder box only confirms the folder: no button of this dialog is a default one.
-    for (QPushButton *b :
-        {m_btnCambiaCartella, m_btnCreaCopia, m_btnRipristina, m_btnVerifica, m_btnSfogliaCopie, m_btnChiudi})
-        b->setAutoDefault(false);
-
-    QFont grassetto = m_lblCartella->font();
-    grassetto.setBold(true);
-    m_lblCartella->setFont(grassetto);
-    m_lblCartella->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_lblCartella->setWordWrap(true);
-    m_lblCartella->setMinimumWidth(520);
-    m_lblCartella->setAccessibleName(u"Cartella dei dati"_s);
-    m_lblContenuto->setAccessibleName(u"Contenuto della cartella dei dati"_s);
-    auto *etichettaCartella = new QLabel(u"Cartella dei dati:"_s, this);
-    etichettaCartella->setBuddy(m_lblCartella);
-
-    auto *gruppoDati = new QGroupBox(u"Dati"_s, this);
-    auto *dati = new QVBoxLayout(gruppoDati);
-    dati->addWidget(etichettaCartella);
-    auto *rigaCartella = new QHBoxLayout;
-    rigaCartella->addWidget(m_lblCartella, 1);
-    rigaCartella->addWidget(m_btnCambiaCartella, 0, Qt::AlignTop);
-    dati->addLayout(rigaCartella);
-    dati->addSpacing(6);
-    dati->addWidget(m_lblContenuto);
-
-    auto *gruppoCopie = new QGroupBox(u"Copie di sicurezza"_s, this);
-    auto *copie = new QGridLayout(gruppoCopie);
-    m_btnCreaCopia->setMinimumWidth(230);
-    copie->addWidget(m_btnCreaCopia, 0, 0);
-    copie->addWidget(
-        new QLabel(u"Un solo file ZIP con tutti i dati, controllato dopo la scrittura."_s, this), 0, 1);
-    copie->addWidget(m_btnRipristina, 1, 0);
-    copie->addWidget(new QLabel(u"I dati attuali sono conservati in una cartella accanto."_s, this), 1, 1);
-    copie->addWidget(m_btnVerifica, 2, 0);
-    copie->addWidget(new QLabel(u"Controlla l'archivio e i registri senza cambiare nulla."_s, this), 2, 1);
-    copie->setColumnStretch(1, 1);
-
-    auto *gruppoAutomatica = new QGroupBox(u"Copia automatica"_s, this);
-    auto *automatica = new QGridLayout(gruppoAutomatica);
-    auto *etichettaCopie = new QLabel(u"Cartella delle copie (sono tenute le ultime 10):"_s, this);
-    etichettaCopie->setBuddy(m_txtCartellaCopie);
-    m_txtCartellaCopie->setAccessibleName(etichettaCopie->text());
-    automatica->addWidget(m_chkCopiaUscita, 0, 0, 1, 2);
-    automatica->addWidget(etichettaCopie, 1, 0, 1, 2);
-    automatica->addWidget(m_txtCartellaCopie, 2, 0);
-    automatica->addWidget(m_btnSfogliaCopie, 2, 1);
-
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(m_btnChiudi);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(gruppoDati);
-    layout->addWidget(gruppoCopie);
-    layout->addWidget(gruppoAutomatica);
-    layout->addLayout(pulsanti);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const ImpostazioniCopia impostazioni = ImpostazioniCopia::Leggi();
-    m_chkCopiaUscita->setChecked(impostazioni.allUscita);
-    m_txtCartellaCopie->setText(QDir::toNativeSeparators(impostazioni.cartella));
+    m_ui->chkCopiaUscita->setChecked(impostazioni.allUscita);
+    m_ui->txtCartellaCopie->setText(QDir::toNativeSeparators(impostazioni.cartella));
 
-    connect(m_btnCambiaCartella, &QPushButton::clicked, this, &TfrmDati::btnCambiaCartellaClick);
-    connect(m_btnCreaCopia, &QPushButton::clicked, this, &TfrmDati::btnCreaCopiaClick);
-    connect(m_btnRipristina, &QPushButton::clicked, this, &TfrmDati::btnRipristinaClick);
-    connect(m_btnVerifica, &QPushButton::clicked, this, &TfrmDati::btnVerificaClick);
-    connect(m_btnSfogliaCopie, &QPushButton::clicked, this, &TfrmDati::btnSfogliaCopieClick);
-    connect(m_chkCopiaUscita, &QCheckBox::clicked, this, &TfrmDati::chkCopiaUscitaClick);
-    connect(m_txtCartellaCopie, &QLineEdit::editingFinished, this, &TfrmDati::SalvaImpostazioni);
-    connect(m_btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btnCambiaCartella, &QPushButton::clicked, this, &TfrmDati::btnCambiaCartellaClick);
+    connect(m_ui->btnCreaCopia, &QPushButton::clicked, this, &TfrmDati::btnCreaCopiaClick);
+    connect(m_ui->btnRipristina, &QPushButton::clicked, this, &TfrmDati::btnRipristinaClick);
+    connect(m_ui->btnVerifica, &QPushButton::clicked, this, &TfrmDati::btnVerificaClick);
+    connect(m_ui->btnSfogliaCopie, &QPushButton::clicked, this, &TfrmDati::btnSfogliaCopieClick);
+    connect(m_ui->chkCopiaUscita, &QCheckBox::clicked, this, &TfrmDati::chkCopiaUscitaClick);
+    connect(m_ui->txtCartellaCopie, &QLineEdit::editingFinished, this, &TfrmDati::SalvaImpostazioni);
+    connect(m_ui->btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
 
     AggiornaContenuto();
 }
@@ -166,19 +91,21 @@ TfrmDati::~TfrmDati() = default;
 
 void TfrmDati::AggiornaContenuto()
 {
-    m_lblCartella->setText(QDir::toNativeSeparators(Cartelle::Dati()));
+    Accessibilita::MostraTesto(m_ui->lblCartella, QDir::toNativeSeparators(Cartelle::Dati()));
     const auto c = CopiaSicurezza::Contenuto(Cartelle::Dati());
     if (!c) {
-        m_lblContenuto->setText(u"Il contenuto non si legge in questo momento. "_s + InUso());
+        Accessibilita::MostraTesto(
+            m_ui->lblContenuto, u"Il contenuto non si legge in questo momento. "_s + InUso());
         return;
     }
-    m_lblContenuto->setText(u"Schede: %1     Registri delle prestazioni: %2     Prestazioni: %3\n"
-                            u"Foto: %4     Documenti allegati: %5     Dimensione totale: %6"_s.arg(c->schede)
-                                .arg(c->registri)
-                                .arg(c->prestazioni)
-                                .arg(c->foto)
-                                .arg(c->documenti)
-                                .arg(Dimensione(c->byte)));
+    Accessibilita::MostraTesto(m_ui->lblContenuto,
+        u"Schede: %1     Registri delle prestazioni: %2     Prestazioni: %3\n"
+        u"Foto: %4     Documenti allegati: %5     Dimensione totale: %6"_s.arg(c->schede)
+            .arg(c->registri)
+            .arg(c->prestazioni)
+            .arg(c->foto)
+            .arg(c->documenti)
+            .arg(Dimensione(c->byte)));
 }
 
 void TfrmDati::reject()
@@ -190,7 +117,7 @@ void TfrmDati::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         CentraSulChiamante(this, parentWidget());
-        m_btnCreaCopia->setFocus();
+        m_ui->btnCreaCopia->setFocus();
     }
     QDialog::showEvent(event);
 }
@@ -231,7 +158,7 @@ void TfrmDati::btnCambiaCartellaClick()
     // A folder given on the command line, or data beside the executable, still come first.
     const Cartelle::Origine origine = Cartelle::Decidi().origine;
     const bool vale = origine == Cartelle::Origine::Impostazioni || origine == Cartelle::Origine::DaScegliere;
-    Messaggi::Informazione(this,
+    Messaggi::Semplice(this,
         vale ? u"Dal prossimo avvio Orvalda userà la cartella dei dati\r\n%1"_s.arg(nome)
              : u"La cartella\r\n%1\r\nè stata salvata nelle impostazioni, ma questa copia di Orvalda "
                u"riceve la sua cartella dalla riga di comando o la trova accanto al programma: "
@@ -255,12 +182,12 @@ void TfrmDati::btnCreaCopiaClick()
     barra.Chiudi();
     switch (e.stato) {
     case Stato::Riuscito:
-        Messaggi::Informazione(this,
+        Messaggi::Semplice(this,
             u"Copia di sicurezza creata e controllata:\r\n%1\r\n\r\nContiene\r\n%2"_s.arg(
                 QDir::toNativeSeparators(percorso), Riepilogo(e.conteggi)));
         break;
     case Stato::Annullato:
-        Messaggi::Informazione(this, u"Copia di sicurezza annullata: nessun file è stato creato."_s);
+        Messaggi::Semplice(this, u"Copia di sicurezza annullata: nessun file è stato creato."_s);
         break;
     case Stato::Occupato:
         Messaggi::Errore(this, u"Impossibile creare la copia di sicurezza.\r\n\r\n"_s + InUso());
@@ -289,17 +216,22 @@ void TfrmDati::btnRipristinaClick()
         barra.Chiudi();
     }
     if (!c.valida) {
-        if (!c.motivo.isEmpty())
+        if (!c.annullato)
             Messaggi::Errore(
                 this, u"La copia non può essere ripristinata: nulla è stato cambiato.\r\n\r\n"_s + c.motivo);
         return;
     }
+    // Restoring the password file changes the password: the user must know it before answering.
+    const QString password = c.conteggi.password
+        ? u"La copia contiene anche il file della password: dopo il ripristino la password di accesso "
+          u"sarà quella che valeva quando la copia è stata creata.\r\n\r\n"_s
+        : QString();
     const QString domanda
         = u"La copia del %1 (Orvalda %2) è integra e contiene\r\n%3\r\n\r\n"
           u"Il contenuto attuale della cartella dei dati sarà spostato in una nuova cartella accanto ad "
           u"essa, "
-          u"poi i dati della copia saranno messi al suo posto.\r\n\r\nSi vuole ripristinare la copia?"_s.arg(
-              c.data.toString(u"dd/MM/yyyy HH:mm"_s), c.versione, Riepilogo(c.conteggi));
+          u"poi i dati della copia saranno messi al suo posto.\r\n\r\n%4Si vuole ripristinare la copia?"_s
+              .arg(c.data.toString(u"dd/MM/yyyy HH:mm"_s), c.versione, Riepilogo(c.conteggi), password);
     if (!Messaggi::Conferma(this, domanda))
         return;
 
@@ -312,12 +244,12 @@ void TfrmDati::btnRipristinaClick()
     AggiornaContenuto();
     switch (e.stato) {
     case Stato::Riuscito:
-        Messaggi::Informazione(this,
+        Messaggi::Semplice(this,
             u"Ripristino completato.\r\n\r\nIl contenuto precedente della cartella dei dati "
             u"è stato spostato in:\r\n%1"_s.arg(QDir::toNativeSeparators(e.percorso)));
         break;
     case Stato::Annullato:
-        Messaggi::Informazione(this, u"Ripristino annullato: nulla è stato cambiato."_s);
+        Messaggi::Semplice(this, u"Ripristino annullato: nulla è stato cambiato."_s);
         break;
     case Stato::Occupato:
         Messaggi::Errore(
@@ -342,25 +274,31 @@ void TfrmDati::btnVerificaClick()
 void TfrmDati::btnSfogliaCopieClick()
 {
     const QString scelta = QFileDialog::getExistingDirectory(this, u"Cartella delle copie automatiche"_s,
-        m_txtCartellaCopie->text().isEmpty() ? Documenti() : m_txtCartellaCopie->text());
+        m_ui->txtCartellaCopie->text().isEmpty() ? Documenti() : m_ui->txtCartellaCopie->text());
     if (scelta.isEmpty())
         return;
-    m_txtCartellaCopie->setText(QDir::toNativeSeparators(scelta));
+    m_ui->txtCartellaCopie->setText(QDir::toNativeSeparators(scelta));
     SalvaImpostazioni();
 }
 
 void TfrmDati::chkCopiaUscitaClick(bool attiva)
 {
-    if (attiva && m_txtCartellaCopie->text().trimmed().isEmpty())
-        m_txtCartellaCopie->setText(ImpostazioniCopia::CartellaProposta());
+    if (attiva && m_ui->txtCartellaCopie->text().trimmed().isEmpty())
+        m_ui->txtCartellaCopie->setText(ImpostazioniCopia::CartellaProposta());
     SalvaImpostazioni();
 }
 
 void TfrmDati::SalvaImpostazioni()
 {
     ImpostazioniCopia i;
-    i.allUscita = m_chkCopiaUscita->isChecked();
-    i.cartella = QDir::fromNativeSeparators(m_txtCartellaCopie->text().trimmed());
+    i.allUscita = m_ui->chkCopiaUscita->isChecked();
+    i.cartella = QDir::fromNativeSeparators(m_ui->txtCartellaCopie->text().trimmed());
+    if (!i.cartella.isEmpty() && !CopiaSicurezza::CartellaCopieAmmessa(i.cartella, Cartelle::Dati())) {
+        Messaggi::Avviso(this, CopiaSicurezza::CartellaCopieNonAmmessa(i.cartella));
+        // The box goes back to the folder saved before, which is the one the copy at exit uses.
+        m_ui->txtCartellaCopie->setText(QDir::toNativeSeparators(ImpostazioniCopia::Leggi().cartella));
+        return;
+    }
     if (!i.Salva())
         Messaggi::Errore(this, u"Impossibile salvare le impostazioni della copia automatica."_s);
 }

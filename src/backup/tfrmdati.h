@@ -1,16 +1,16 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class TfrmDati;
+}
 
 // "Dati e copie di sicurezza", opened from the launcher: the data folder and what it holds, a
 // copy made by hand, a restore, the automatic copy at exit and the archive check. A fixed dialog,
 // centred on the launcher, closed by its own "Chiudi" only.
-class TfrmDati : public QDialog
+class TfrmDati final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmDati)
@@ -37,14 +37,5 @@ private:
     void chkCopiaUscitaClick(bool attiva);
     void SalvaImpostazioni();
 
-    QLabel *m_lblCartella;
-    QLabel *m_lblContenuto;
-    QPushButton *m_btnCambiaCartella;
-    QPushButton *m_btnCreaCopia;
-    QPushButton *m_btnRipristina;
-    QPushButton *m_btnVerifica;
-    QCheckBox *m_chkCopiaUscita;
-    QLineEdit *m_txtCartellaCopie;
-    QPushButton *m_btnSfogliaCopie;
-    QPushButton *m_btnChiudi;
+    std::unique_ptr<Ui::TfrmDati> m_ui;
 };

@@ -3,46 +3,27 @@
 #include "services/dialoghifile.h"
 #include "services/messaggi.h"
 #include "services/posizione.h"
+#include "ui_tfrmrapporto.h"
 
 #include <QDate>
 #include <QDir>
 #include <QFontDatabase>
-#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
 TfrmRapporto::TfrmRapporto(const QString &testo, QWidget *parent)
-    : QDialog(parent), m_testo(testo), m_txtRapporto(new QPlainTextEdit(this)),
-      m_btnSalva(new QPushButton(u"Salva come testo..."_s, this)),
-      m_btnChiudi(new QPushButton(u"Chiudi"_s, this))
+    : QDialog(parent), m_ui(std::make_unique<Ui::TfrmRapporto>()), m_testo(testo)
 {
-    setObjectName(u"TfrmRapporto"_s);
-    setWindowTitle(u" Orvalda - Verifica archivio"_s);
-    resize(760, 520);
-    m_txtRapporto->setObjectName(u"txtRapporto"_s);
-    m_txtRapporto->setReadOnly(true);
-    m_txtRapporto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_txtRapporto->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    m_txtRapporto->setPlainText(testo);
-    m_txtRapporto->setAccessibleName(u"Rapporto della verifica"_s);
-    m_btnSalva->setObjectName(u"btnSalva"_s);
-    m_btnChiudi->setObjectName(u"btnChiudi"_s);
+    m_ui->setupUi(this);
+    m_ui->txtRapporto->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_ui->txtRapporto->setPlainText(testo);
 
-    auto *pulsanti = new QHBoxLayout;
-    pulsanti->addStretch();
-    pulsanti->addWidget(m_btnSalva);
-    pulsanti->addWidget(m_btnChiudi);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_txtRapporto);
-    layout->addLayout(pulsanti);
-
-    connect(m_btnSalva, &QPushButton::clicked, this, &TfrmRapporto::btnSalvaClick);
-    connect(m_btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btnSalva, &QPushButton::clicked, this, &TfrmRapporto::btnSalvaClick);
+    connect(m_ui->btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 TfrmRapporto::~TfrmRapporto() = default;
@@ -51,7 +32,7 @@ void TfrmRapporto::showEvent(QShowEvent *event)
 {
     if (!event->spontaneous()) {
         CentraSulChiamante(this, parentWidget());
-        m_btnChiudi->setFocus();
+        m_ui->btnChiudi->setFocus();
     }
     QDialog::showEvent(event);
 }

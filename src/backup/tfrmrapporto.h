@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
 
-class QPlainTextEdit;
-class QPushButton;
+namespace Ui {
+class TfrmRapporto;
+}
 
 // The archive check's report: the text, read-only, with "Salva come testo..." and "Chiudi".
-class TfrmRapporto : public QDialog
+class TfrmRapporto final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmRapporto)
@@ -21,8 +23,6 @@ protected:
 private:
     void btnSalvaClick();
 
+    std::unique_ptr<Ui::TfrmRapporto> m_ui;
     QString m_testo;
-    QPlainTextEdit *m_txtRapporto;
-    QPushButton *m_btnSalva;
-    QPushButton *m_btnChiudi;
 };

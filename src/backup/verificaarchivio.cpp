@@ -3,6 +3,7 @@
 #include "archive/tschedadipendente.h"
 #include "common/datatesto.h"
 #include "common/filerecord.h"
+#include "common/layoutdati.h"
 #include "common/numerotesto.h"
 #include "register/tschedalavoro.h"
 
@@ -17,8 +18,6 @@ using namespace Qt::StringLiterals;
 namespace VerificaArchivio {
 
 namespace {
-
-const QString kPrefisso = u"Lavori_Dipendente_CF_"_s;
 
 struct Lettura
 {
@@ -50,11 +49,6 @@ Lettura Leggi(const QString &percorso, int dimensione)
     return l;
 }
 
-bool NomeSemplice(const QString &n)
-{
-    return !n.isEmpty() && n != u"."_s && n != u".."_s && !n.contains(u'/') && !n.contains(u'\\');
-}
-
 } // namespace
 
 Rapporto Verifica(const QString &cartella, const QDateTime &momento)
@@ -77,7 +71,8 @@ Rapporto Verifica(const QString &cartella, const QDateTime &momento)
     };
 
     // The archive.
-    const QString archivio = dati.filePath(u"Archivio_Dipendenti.pro"_s);
+    const QString nomeArchivio = LayoutDati::Archivio();
+    const QString archivio = dati.filePath(nomeArchivio);
     QList<TSchedaDipendente> schede;
     bool archivioLetto = false;
     if (QFileInfo::exists(archivio) || QFileInfo::exists(FileRecord::PercorsoGiornale(archivio))) {
@@ -88,28 +83,39 @@ Rapporto Verifica(const QString &cartella, const QDateTime &momento)
                  p += TSchedaDipendente::Dimensione)
                 schede.append(TSchedaDipendente::Decodifica(l.dati->constData() + p));
             if (l.coda)
-                problema(
-                    u"Archivio_Dipendenti.pro: dopo l'ultima scheda intera ci sono %1 byte di una scheda "
-                    u"incompleta."_s.arg(l.coda));
+                problema(u"%1: dopo l'ultima scheda intera ci sono %2 byte di una scheda "
+                         u"incompleta."_s.arg(nomeArchivio)
+                             .arg(l.coda));
         } else {
-            nonLetto(u"Archivio_Dipendenti.pro"_s, l);
+            nonLetto(nomeArchivio, l);
         }
     } else {
         archivioLetto = true;
     }
 
     // The registers.
-    const QDir lavori(dati.filePath(u"Archivio_Lavori"_s));
-    const QStringList file = lavori.entryList({kPrefisso + u"*.pro"_s}, QDir::Files, QDir::Name);
-    int registri = 0, prestazioni = 0;
+    QSet<QString> codiciSchede;
+    for (const TSchedaDipendente &s : std::as_const(schede)) {
+        if (!s.CodFisc.isEmpty())
+            codiciSchede.insert(s.CodFisc);
+    }
+    const QDir lavori(dati.filePath(LayoutDati::CartellaRegistri()));
+    const QList<LayoutDati::Voce> elenco = LayoutDati::Elenca(cartella);
+    int registri = 0, prestazioni = 0, nFoto = 0, nDocumenti = 0;
     QStringList codiciRegistri;
-    for (const QString &nome : file) {
-        const QString codice = nome.mid(kPrefisso.size(), nome.size() - kPrefisso.size() - 4);
-        ++registri;
+    for (const LayoutDati::Voce &v : elenco) {
+        nFoto += v.tipo == LayoutDati::Tipo::Foto ? 1 : 0;
+        nDocumenti += v.tipo == LayoutDati::Tipo::Documento ? 1 : 0;
+        if (v.tipo != LayoutDati::Tipo::Registro)
+            continue;
+        const QString &codice = v.codice;
+        // Counted by the same rule as the summary and the data dialog; every register is read.
+        const bool riconosciuto = LayoutDati::RegistroRiconosciuto(codice, codiciSchede.contains(codice));
+        registri += riconosciuto ? 1 : 0;
         codiciRegistri.append(codice);
-        const Lettura l = Leggi(lavori.filePath(nome), TSchedaLavoro::Dimensione);
+        const Lettura l = Leggi(v.percorso, TSchedaLavoro::Dimensione);
         if (!l.dati) {
-            nonLetto(u"Archivio_Lavori/"_s + nome, l);
+            nonLetto(v.nome, l);
             continue;
         }
         if (l.coda)
@@ -117,7 +123,7 @@ Rapporto Verifica(const QString &cartella, const QDateTime &momento)
                      u"incompleta."_s.arg(codice)
                          .arg(l.coda));
         const int voci = int(l.dati->size() / TSchedaLavoro::Dimensione);
-        prestazioni += voci;
+        prestazioni += riconosciuto ? voci : 0;
         for (int i = 0; i < voci; ++i) {
             const TSchedaLavoro v
                 = TSchedaLavoro::Decodifica(l.dati->constData() + qsizetype(i) * TSchedaLavoro::Dimensione);
@@ -136,25 +142,26 @@ Rapporto Verifica(const QString &cartella, const QDateTime &momento)
     // Journals whose record file has gone are left behind too.
     for (const QString &g : lavori.entryList({u"*.ripristino"_s}, QDir::Files, QDir::Name)) {
         if (!QFileInfo::exists(lavori.filePath(g.chopped(QStringLiteral(".ripristino").size()))))
-            problema(u"Archivio_Lavori/%1: giornale rimasto senza il suo registro."_s.arg(g));
+            problema(
+                u"%1/%2: giornale rimasto senza il suo registro."_s.arg(LayoutDati::CartellaRegistri(), g));
     }
 
     // Cards against registers, photos and documents.
     QMap<QString, QList<int>> perCodice;
-    const QDir foto(dati.filePath(u"Anagrafica"_s));
-    const QDir documenti(dati.filePath(u"Documenti_Allegati"_s));
+    const QDir foto(dati.filePath(LayoutDati::CartellaFoto()));
+    const QDir documenti(dati.filePath(LayoutDati::CartellaDocumenti()));
     for (qsizetype i = 0; i < schede.size(); ++i) {
         const TSchedaDipendente &s = schede[i];
         const int posizione = int(i + 1);
         const QString chi = u"Scheda n. %1 (%2)"_s.arg(posizione).arg(s.Dipendente);
         if (!s.CodFisc.isEmpty())
             perCodice[s.CodFisc].append(posizione);
-        if (!QFileInfo::exists(foto.filePath(u"Scheda_Dipendente_%1.jpg"_s.arg(posizione))))
+        if (!QFileInfo::exists(foto.filePath(LayoutDati::NomeFoto(QString::number(posizione)))))
             problema(u"%1: manca la foto."_s.arg(chi));
         for (const QString &allegato : {s.File01, s.File02, s.File03}) {
             if (allegato.isEmpty())
                 continue;
-            if (!NomeSemplice(allegato))
+            if (!LayoutDati::NomeSemplice(allegato))
                 problema(
                     u"%1: il nome del documento allegato «%2» non è un nome di file."_s.arg(chi, allegato));
             else if (!QFileInfo(documenti.filePath(allegato)).isFile())
@@ -176,8 +183,6 @@ Rapporto Verifica(const QString &cartella, const QDateTime &momento)
         problema(u"Il codice fiscale %1 è in più schede: n. %2."_s.arg(it.key(), posizioni.join(u", "_s)));
     }
 
-    const int nFoto = int(foto.entryList({u"Scheda_Dipendente_*.jpg"_s}, QDir::Files).size());
-    const int nDocumenti = int(documenti.entryList(QDir::Files).size());
     QStringList righe {u"Verifica dell'archivio di Orvalda"_s,
         u"Cartella dei dati: %1"_s.arg(QDir::toNativeSeparators(cartella)),
         u"Data della verifica: %1"_s.arg(momento.toString(u"dd/MM/yyyy HH:mm"_s)), QString(),

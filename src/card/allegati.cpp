@@ -2,6 +2,7 @@
 
 #include "common/cartelle.h"
 #include "common/cp1252.h"
+#include "common/layoutdati.h"
 #include "common/sostituzione.h"
 #include "common/testo.h"
 
@@ -15,14 +16,12 @@ namespace Allegati {
 
 QString Cartella()
 {
-    return Cartelle::NeiDati(u"Documenti_Allegati"_s) + QDir::separator();
+    return Cartelle::NeiDati(LayoutDati::CartellaDocumenti()) + QDir::separator();
 }
 
 bool NomeSemplice(const QString &nome)
 {
-    // A record may come from the other platform: both separators count everywhere.
-    return !nome.isEmpty() && nome != u"."_s && nome != u".."_s && !nome.contains(u'/')
-        && !nome.contains(u'\\') && !nome.contains(QChar(0));
+    return LayoutDati::NomeSemplice(nome);
 }
 
 QString Percorso(const QString &nome)

@@ -1,5 +1,7 @@
 #include "common/cartelle.h"
 
+#include "common/layoutdati.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -58,8 +60,8 @@ QString CartellaDaArgomenti(const QStringList &argomenti)
 bool HaDati(const QString &cartella)
 {
     const QDir d(cartella);
-    return QFileInfo::exists(d.filePath(u"Archivio_Dipendenti.pro"_s))
-        || QFileInfo::exists(d.filePath(u"unins000.dll"_s));
+    return QFileInfo::exists(d.filePath(LayoutDati::Archivio()))
+        || QFileInfo::exists(d.filePath(LayoutDati::Password()));
 }
 
 Scelta Decidi(const QStringList &argomenti, const QString &cartellaEseguibile)

@@ -1,6 +1,7 @@
 #include "photo/fotoscheda.h"
 
 #include "common/cartelle.h"
+#include "common/layoutdati.h"
 #include "common/sostituzione.h"
 #include "common/testo.h"
 
@@ -57,12 +58,12 @@ bool ScriviImmagine(const QString &percorso, const QImage &foto, const QByteArra
 
 QString Cartella()
 {
-    return Cartelle::NeiDati(u"Anagrafica"_s) + QDir::separator();
+    return Cartelle::NeiDati(LayoutDati::CartellaFoto()) + QDir::separator();
 }
 
 QString Percorso(const QString &posizione)
 {
-    return Cartella() + u"Scheda_Dipendente_"_s + Trim(posizione) + u".jpg"_s;
+    return Cartella() + LayoutDati::NomeFoto(Trim(posizione));
 }
 
 bool JpegIntero(QByteArrayView d)

@@ -2,6 +2,7 @@
 
 #include "common/cartelle.h"
 #include "common/filerecord.h"
+#include "common/layoutdati.h"
 #include "common/sostituzione.h"
 #include "common/testo.h"
 
@@ -12,17 +13,12 @@ using namespace Qt::StringLiterals;
 
 QString RegistroLavori::Cartella()
 {
-    return Cartelle::NeiDati(u"Archivio_Lavori"_s) + QDir::separator();
+    return Cartelle::NeiDati(LayoutDati::CartellaRegistri()) + QDir::separator();
 }
 
 bool RegistroLavori::NomeAmmesso(const QString &codice)
 {
-    // Control characters (a NUL would end the name early) and what Windows forbids in a name.
-    for (const QChar c : codice) {
-        if (c.unicode() < 32 || QStringView(u"<>:\"/\\|?*").contains(c))
-            return false;
-    }
-    return true;
+    return LayoutDati::CodiceNominabile(codice);
 }
 
 std::optional<QString> RegistroLavori::PercorsoPer(const QString &codiceFiscale, QString *errore)
@@ -40,7 +36,7 @@ std::optional<QString> RegistroLavori::PercorsoPer(const QString &codiceFiscale,
             *errore = u"impossibile creare la cartella %1"_s.arg(cartella);
         return std::nullopt;
     }
-    return cartella + u"Lavori_Dipendente_CF_"_s + codice + u".pro"_s;
+    return cartella + LayoutDati::NomeRegistro(codice);
 }
 
 RegistroLavori::RegistroLavori(QString percorso) : m_percorso(std::move(percorso)) { }

@@ -3,6 +3,7 @@
 #include "archive/archiviodipendenti.h"
 #include "common/avanzamento.h"
 #include "common/campocorto.h"
+#include "common/layoutdati.h"
 #include "register/registrolavori.h"
 #include "summary/riepilogo.h"
 #include "summary/sommacompensata.h"
@@ -19,9 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-const QString PrefissoRegistro = u"Lavori_Dipendente_CF_"_s;
-const QString EstensioneRegistro = u".pro"_s;
 
 struct CampoScheda
 {
@@ -129,12 +127,7 @@ QList<int> RiepilogoTutti::Illeggibili() const
 
 bool FormaCodiceRegistro(const QString &codice)
 {
-    if (codice.size() == 11)
-        return std::all_of(codice.begin(), codice.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-    if (codice.size() == 16)
-        return std::all_of(codice.begin(), codice.end(),
-            [](QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z'); });
-    return false;
+    return LayoutDati::FormaCodice(codice);
 }
 
 RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine, Avanzamento *avanzamento)
@@ -158,19 +151,18 @@ RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine,
     // Folders and pipes under a register's name are listed too, so that they are reported.
     QList<FileRegistro> registri;
     qint64 byteTotali = 0;
-    QDirIterator it(RegistroLavori::Cartella(), QStringList {PrefissoRegistro + u"*"_s + EstensioneRegistro},
+    QDirIterator it(RegistroLavori::Cartella(), QStringList {LayoutDati::NomeRegistro(u"*"_s)},
         QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
         const QString nome = info.fileName();
-        const QString codice = nome.mid(
-            PrefissoRegistro.size(), nome.size() - PrefissoRegistro.size() - EstensioneRegistro.size());
-        if (!FormaCodiceRegistro(codice) && !perCodice.contains(codice)) {
+        const std::optional<QString> codice = LayoutDati::CodiceDelRegistro(nome);
+        if (!codice || !LayoutDati::RegistroRiconosciuto(*codice, perCodice.contains(*codice))) {
             r.nomiNonValidi.append(nome);
             continue;
         }
-        registri.append({codice, info.filePath(), info.isFile() ? info.size() : 0, info.isFile()});
+        registri.append({*codice, info.filePath(), info.isFile() ? info.size() : 0, info.isFile()});
         byteTotali += registri.constLast().dimensione;
     }
     std::sort(r.nomiNonValidi.begin(), r.nomiNonValidi.end());

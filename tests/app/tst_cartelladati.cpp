@@ -1,10 +1,10 @@
 #include "access/password.h"
 #include "app/cartelladati.h"
 #include "common/cartelle.h"
-#include "photo/modale.h"
 #include "services/messaggi.h"
 #include "support/ambiente.h"
 #include "support/casaprova.h"
+#include "support/modale.h"
 #include "support/risponditorefile.h"
 
 #include <QApplication>

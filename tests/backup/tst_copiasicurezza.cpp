@@ -6,8 +6,10 @@
 #include "backup/copiasicurezza.h"
 #include "backup/verificaarchivio.h"
 #include "common/avanzamento.h"
+#include "common/filenativo.h"
 #include "common/filerecord.h"
 #include "register/tschedalavoro.h"
+#include "support/contatore.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -29,21 +31,6 @@ using namespace std::chrono_literals;
 using CopiaSicurezza::Stato;
 
 namespace {
-
-// Records every step; answers Annullato once `fermaDopo` steps have been reported (never when
-// negative).
-class Contatore final : public Avanzamento
-{
-public:
-    explicit Contatore(qsizetype fermaDopo = -1) : m_fermaDopo(fermaDopo) { }
-    void Avanza(qint64 n, qint64 totale) override { passi.append({n, totale}); }
-    bool Annullato() const override { return m_fermaDopo >= 0 && passi.size() >= m_fermaDopo; }
-
-    QList<QPair<qint64, qint64>> passi;
-
-private:
-    qsizetype m_fermaDopo;
-};
 
 const QDateTime kMomento(QDate(2026, 3, 14), QTime(9, 26, 53));
 
@@ -134,6 +121,8 @@ elif modo == 'bomba':
     extra.append(('Documenti_Allegati/zeri.pdf', bytes(20_000_000), None, True, 100))
 elif modo == 'bombaNascosta':
     extra.append(('Documenti_Allegati/zeri.pdf', bytes(20_000_000), None, True, 100))
+elif modo == 'bombaOltreUnBlocco':
+    extra.append(('Documenti_Allegati/zeri.pdf', bytes(20_000_000), None, True, 300_000))
 elif modo == 'impronta':
     man['file'][0]['sha256'] = '0' * 64
 elif modo == 'formatoNuovo':
@@ -166,18 +155,19 @@ if modo == 'crc':
     i = zipfile.ZipFile(dst).getinfo('Archivio_Dipendenti.pro')
     n, e = struct.unpack('<HH', b[i.header_offset + 26:i.header_offset + 30])
     b[i.header_offset + 30 + n + e + 5] ^= 0xFF
-if modo == 'bombaNascosta':
-    # The headers claim 100 bytes: only reading the data shows what it expands to.
+if modo in ('bombaNascosta', 'bombaOltreUnBlocco'):
+    # The headers claim a small size: only reading the data shows what it expands to.
+    finta = 100 if modo == 'bombaNascosta' else 300_000
     z2 = zipfile.ZipFile(dst)
     i = z2.getinfo('Documenti_Allegati/zeri.pdf')
-    struct.pack_into('<I', b, i.header_offset + 22, 100)
+    struct.pack_into('<I', b, i.header_offset + 22, finta)
     p = 0
     while True:
         p = b.find(b'PK\x01\x02', p)
         if p < 0: break
         n = struct.unpack('<H', b[p + 28:p + 30])[0]
         if bytes(b[p + 46:p + 46 + n]) == b'Documenti_Allegati/zeri.pdf':
-            struct.pack_into('<I', b, p + 24, 100)
+            struct.pack_into('<I', b, p + 24, finta)
         p += 4
 if modo == 'nonZip':
     b = bytearray(b'questo non e uno zip' * 10)
@@ -234,31 +224,6 @@ private slots:
         FileRecord::ImpostaAttesa(200ms);
     }
 
-    void nomiDelleCopie_data()
-    {
-        QTest::addColumn<QString>("nome");
-        QTest::addColumn<bool>("ammesso");
-        QTest::newRow("archivio") << u"Archivio_Dipendenti.pro"_s << true;
-        QTest::newRow("password") << u"unins000.dll"_s << true;
-        QTest::newRow("registro") << u"Archivio_Lavori/Lavori_Dipendente_CF_RSSMRA80A01H501U.pro"_s << true;
-        QTest::newRow("registro senza codice") << u"Archivio_Lavori/Lavori_Dipendente_CF_.pro"_s << false;
-        QTest::newRow("giornale") << u"Archivio_Dipendenti.pro.ripristino"_s << false;
-        QTest::newRow("foto") << u"Anagrafica/Scheda_Dipendente_12.jpg"_s << true;
-        QTest::newRow("foto d'altro nome") << u"Anagrafica/ritratto.jpg"_s << false;
-        QTest::newRow("documento") << u"Documenti_Allegati/contratto è.pdf"_s << true;
-        QTest::newRow("documento in sottocartella") << u"Documenti_Allegati/a/b.pdf"_s << false;
-        QTest::newRow("documento ..") << u"Documenti_Allegati/.."_s << false;
-        QTest::newRow("cartella") << u"Documenti_Allegati/"_s << false;
-        QTest::newRow("assoluto") << u"/Archivio_Dipendenti.pro"_s << false;
-        QTest::newRow("altro") << u"Guida.pdf"_s << false;
-    }
-    void nomiDelleCopie()
-    {
-        QFETCH(QString, nome);
-        QFETCH(bool, ammesso);
-        QCOMPARE(CopiaSicurezza::TipoDelNome(nome).has_value(), ammesso);
-    }
-
     // The copy as Python's zipfile and Info-ZIP see it: every entry reads, the names are those of
     // the layout, the manifest's hashes and counts are those of the files.
     void copiaLettaDaClientiReali()
@@ -296,13 +261,17 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
         QVERIFY(unzip.readAllStandardOutput().contains("No errors detected"));
     }
 
-    // Make a copy, lose the data folder, restore: every file is back as it was (the torn tail,
-    // never part of a record, stays behind).
+    // Make a copy, lose the data folder, restore: every file is back byte for byte, the torn
+    // tail of the archive included (a backup changes nothing); the check counts the torn tail.
     void ripristinoDopoLaPerdita()
     {
         const QMap<QString, QByteArray> prima = Istantanea(m_dati);
-        const QByteArray archivio = Leggi(m_dati + u"/Archivio_Dipendenti.pro"_s);
         const QString zip = Copia();
+        const auto c = CopiaSicurezza::Controlla(zip);
+        QVERIFY(c.valida);
+        QCOMPARE(c.conteggi.schede, 3);
+        QCOMPARE(c.conteggi.incompleti, 1);
+        QVERIFY(c.conteggi.password);
         QVERIFY(QDir(m_dati).removeRecursively());
 
         const auto e = CopiaSicurezza::Ripristina(zip, m_dati, kMomento);
@@ -310,10 +279,9 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
         QMap<QString, QByteArray> atteso = prima;
         atteso.remove(u"orvalda"_s);
         atteso.remove(u"Anagrafica/appunti.txt"_s);
-        atteso[u"Archivio_Dipendenti.pro"_s] = QCryptographicHash::hash(
-            archivio.left(3 * TSchedaDipendente::Dimensione), QCryptographicHash::Sha256)
-                                                   .toHex();
         QCOMPARE(Istantanea(m_dati), atteso);
+        QCOMPARE(QFileInfo(m_dati + u"/Archivio_Dipendenti.pro"_s).size(),
+            3 * TSchedaDipendente::Dimensione + 100);
         // The folder restored over was gone: an empty sibling holds what it had.
         QCOMPARE(e.percorso, m_radice.filePath(u"Orvalda-prima-del-ripristino-2026-03-14-092653"_s));
         QVERIFY(Istantanea(e.percorso).isEmpty());
@@ -339,7 +307,8 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
         QMap<QString, QByteArray> spostati = prima;
         spostati.remove(u"orvalda"_s);
         QCOMPARE(Istantanea(e.percorso), spostati);
-        QCOMPARE(QFileInfo(m_dati + u"/Archivio_Dipendenti.pro"_s).size(), 3 * TSchedaDipendente::Dimensione);
+        QCOMPARE(QFileInfo(m_dati + u"/Archivio_Dipendenti.pro"_s).size(),
+            3 * TSchedaDipendente::Dimensione + 100);
         QVERIFY(!QFileInfo::exists(m_dati + u"/Documenti_Allegati/nuovo.pdf"_s));
         QVERIFY(QFileInfo::exists(m_dati + u"/orvalda"_s));
         QCOMPARE(e.conteggi.schede, 3);
@@ -360,6 +329,10 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
         QTest::newRow("non elencato") << u"nonElencato"_s << u"non è nel suo elenco"_s;
         QTest::newRow("bomba") << u"bomba"_s << u"non è quella del suo elenco"_s;
         QTest::newRow("bomba nascosta") << u"bombaNascosta"_s << u"zeri.pdf"_s;
+        // More than one read block claimed: the limit holds over the blocks read, not each one.
+        QTest::newRow("bomba oltre un blocco")
+            << u"bombaOltreUnBlocco"_s
+            << u"«Documenti_Allegati/zeri.pdf» nella copia si espande oltre la sua dimensione"_s;
         QTest::newRow("impronta") << u"impronta"_s << u"impronta SHA-256"_s;
         QTest::newRow("versione più recente")
             << u"formatoNuovo"_s << u"versione più recente di Orvalda (9.0)"_s;
@@ -505,10 +478,24 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
         QVERIFY(!QFileInfo::exists(zip + u".parziale"_s));
     }
 
+    void avanzamentoFinoAlTotale_data()
+    {
+        QTest::addColumn<int>("fotoGrandi");
+        QTest::newRow("cartella piccola") << 0;
+        // The record files, read whole when their entry opens, are a small share of the bytes.
+        QTest::newRow("foto grandi") << 4;
+    }
     // The progress of a copy, of its check and of a restore never goes back and ends at the
     // whole.
     void avanzamentoFinoAlTotale()
     {
+        QFETCH(int, fotoGrandi);
+        for (int p = 1; p <= fotoGrandi; ++p) {
+            QByteArray foto(3 * 1024 * 1024, Qt::Uninitialized);
+            for (qsizetype i = 0; i < foto.size(); ++i)
+                foto[i] = char((i * 7919 + p * 31) % 251);
+            Scrivi(m_dati + u"/Anagrafica/Scheda_Dipendente_%1.jpg"_s.arg(p), foto);
+        }
         const QString zip = m_radice.filePath(u"intera.zip"_s);
         const auto verifica = [](const Contatore &c) {
             QVERIFY(!c.passi.isEmpty());
@@ -540,6 +527,209 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
         QCOMPARE(int(e.stato), int(Stato::Fallito));
         QVERIFY(!e.motivo.isEmpty());
         QVERIFY(!QFileInfo::exists(zip));
+    }
+
+    // A data folder that has gone (renamed, an unplugged disk) is no copy of nothing: the copy
+    // fails naming the folder, and writes no file.
+    void copiaDiUnaCartellaScomparsa()
+    {
+        const QString spostata = m_radice.filePath(u"Spostata"_s);
+        QVERIFY(QDir().rename(m_dati, spostata));
+        const QString zip = m_radice.filePath(u"copia.zip"_s);
+        const auto e = CopiaSicurezza::Crea(m_dati, zip, kMomento);
+        QCOMPARE(int(e.stato), int(Stato::Fallito));
+        QVERIFY2(e.motivo.contains(u"«%1»"_s.arg(QDir::toNativeSeparators(m_dati))), qPrintable(e.motivo));
+        QVERIFY(!QFileInfo::exists(zip));
+        QVERIFY(!QFileInfo::exists(zip + u".parziale"_s));
+    }
+
+    // The reasons reach the user: in Italian, never the system's or libzip's English.
+    void motivoInItaliano()
+    {
+        // The name fits, but not libzip's temporary file beside it ("Failure to create temporary
+        // file" in libzip's words).
+        const QString zip = m_radice.filePath(QString(237, u'c') + u".zip"_s);
+        const auto e = CopiaSicurezza::Crea(m_dati, zip, kMomento);
+        QCOMPARE(int(e.stato), int(Stato::Fallito));
+        QVERIFY2(e.motivo.endsWith(u": il nome è troppo lungo"_s), qPrintable(e.motivo));
+    }
+
+    void copiaAutomaticaSenzaDati_data()
+    {
+        QTest::addColumn<bool>("scomparsa");
+        QTest::newRow("cartella scomparsa") << true;
+        QTest::newRow("cartella svuotata") << false;
+    }
+    // Leaving the program with the data folder gone or emptied makes no copy and removes none of
+    // the ten that hold the data; it says why, naming the folder.
+    void copiaAutomaticaSenzaDati()
+    {
+        QFETCH(bool, scomparsa);
+        const QString cartella = m_radice.filePath(u"copie"_s);
+        QVERIFY(QDir().mkpath(cartella));
+        const QString seme = Copia(u"seme.zip"_s);
+        for (int i = 0; i < CopiaSicurezza::CopieAutomaticheTenute; ++i)
+            QVERIFY(QFile::copy(
+                seme, cartella + u"/Orvalda-copia-2026-01-%1-120000.zip"_s.arg(i + 1, 2, 10, QChar(u'0'))));
+        const QMap<QString, QByteArray> copie = Istantanea(cartella);
+        if (scomparsa) {
+            QVERIFY(QDir().rename(m_dati, m_radice.filePath(u"Spostata"_s)));
+        } else {
+            QVERIFY(QDir(m_dati).removeRecursively());
+            QVERIFY(QDir().mkpath(m_dati));
+        }
+        const auto e = CopiaSicurezza::CopiaAutomatica(m_dati, cartella, kMomento);
+        QCOMPARE(int(e.stato), int(Stato::Fallito));
+        QVERIFY2(e.motivo.contains(u"«%1»"_s.arg(QDir::toNativeSeparators(m_dati))), qPrintable(e.motivo));
+        QCOMPARE(Istantanea(cartella), copie);
+    }
+
+    // An empty data folder with no earlier copy is a copy like any other (a new installation).
+    void copiaAutomaticaDiUnaCartellaNuova()
+    {
+        QVERIFY(QDir(m_dati).removeRecursively());
+        QVERIFY(QDir().mkpath(m_dati));
+        const QString cartella = m_radice.filePath(u"copie"_s);
+        QCOMPARE(
+            int(CopiaSicurezza::CopiaAutomatica(m_dati, cartella, kMomento).stato), int(Stato::Riuscito));
+        QCOMPARE(QDir(cartella).entryList(QDir::Files).size(), 1);
+    }
+
+    void cartellaDelleCopie_data()
+    {
+        QTest::addColumn<QString>("cartella"); // relative to the temporary root; "@" a link to the data
+        QTest::addColumn<bool>("ammessa");
+        QTest::newRow("la cartella dei dati") << u"Orvalda"_s << false;
+        QTest::newRow("una sua sottocartella") << u"Orvalda/Documenti_Allegati"_s << false;
+        QTest::newRow("una cartella nuova dentro") << u"Orvalda/copie/nuove"_s << false;
+        QTest::newRow("dentro, per un collegamento") << u"@/copie"_s << false;
+        QTest::newRow("accanto, nome che comincia allo stesso modo") << u"Orvalda2"_s << true;
+        QTest::newRow("accanto") << u"copie"_s << true;
+    }
+    // A copies folder inside the data folder would make each copy hold all the earlier ones: it
+    // is refused by name, and nothing is written.
+    void cartellaDelleCopie()
+    {
+        QFETCH(QString, cartella);
+        QFETCH(bool, ammessa);
+        QFile::remove(m_radice.filePath(u"@"_s));
+        QVERIFY(QFile::link(m_dati, m_radice.filePath(u"@"_s)));
+        const QString percorso = m_radice.filePath(cartella);
+        QCOMPARE(CopiaSicurezza::CartellaCopieAmmessa(percorso, m_dati), ammessa);
+        const QMap<QString, QByteArray> prima = Istantanea(m_dati);
+        const auto e = CopiaSicurezza::CopiaAutomatica(m_dati, percorso, kMomento);
+        if (ammessa) {
+            QCOMPARE(int(e.stato), int(Stato::Riuscito));
+            return;
+        }
+        QCOMPARE(int(e.stato), int(Stato::Fallito));
+        QVERIFY2(e.motivo.contains(u"«%1»"_s.arg(QDir::toNativeSeparators(percorso))), qPrintable(e.motivo));
+        QCOMPARE(Istantanea(m_dati), prima);
+    }
+
+    void copiaAlPostoDiUnFileDeiDati_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("archivio") << u"Archivio_Dipendenti.pro"_s;
+        QTest::newRow("documento") << u"Documenti_Allegati/contratto è.pdf"_s;
+    }
+    // A copy saved over a file of the data would destroy it: refused, the file as it was.
+    void copiaAlPostoDiUnFileDeiDati()
+    {
+        QFETCH(QString, nome);
+        const QMap<QString, QByteArray> prima = Istantanea(m_dati);
+        const auto e = CopiaSicurezza::Crea(m_dati, m_dati + u'/' + nome, kMomento);
+        QCOMPARE(int(e.stato), int(Stato::Fallito));
+        QVERIFY2(e.motivo.contains(u"non può prendere il posto"_s), qPrintable(e.motivo));
+        QCOMPARE(Istantanea(m_dati), prima);
+    }
+
+    // A copy made by hand among the documents does not hold itself.
+    void copiaNellaCartellaDeiDocumenti()
+    {
+        const QString zip = m_dati + u"/Documenti_Allegati/copia.zip"_s;
+        QCOMPARE(int(CopiaSicurezza::Crea(m_dati, zip, kMomento).stato), int(Stato::Riuscito));
+        const QByteArray nomi
+            = Python(u"import sys, zipfile; print(sorted(zipfile.ZipFile(sys.argv[1]).namelist()))"_s, {zip});
+        QVERIFY2(!nomi.contains("copia.zip"), nomi.constData());
+        QVERIFY(nomi.contains("Documenti_Allegati/vuoto.txt"));
+    }
+
+    void collegamentoFuoriDallaCartella_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::newRow("archivio") << u"Archivio_Dipendenti.pro"_s;
+        QTest::newRow("password") << u"unins000.dll"_s;
+        QTest::newRow("registro") << u"Archivio_Lavori/Lavori_Dipendente_CF_RSSMRA80A01H501U.pro"_s;
+        QTest::newRow("foto") << u"Anagrafica/Scheda_Dipendente_2.jpg"_s;
+        QTest::newRow("documento") << u"Documenti_Allegati/contratto è.pdf"_s;
+    }
+    // A data file that is a symbolic link to a file outside the folder: its target never enters
+    // the copy, whatever the file's kind.
+    void collegamentoFuoriDallaCartella()
+    {
+        QFETCH(QString, nome);
+        const QString segreto = m_radice.filePath(u"segreto.txt"_s);
+        const QByteArray dentro
+            = QByteArray("SEGRETO-FUORI-DALLA-CARTELLA").repeated(TSchedaLavoro::Dimensione);
+        Scrivi(segreto, dentro);
+        QVERIFY(QFile::remove(m_dati + u'/' + nome));
+        QVERIFY(QFile::link(segreto, m_dati + u'/' + nome));
+        const QString zip = Copia();
+        const QByteArray uscita = Python(uR"PY(
+import sys, zipfile
+z = zipfile.ZipFile(sys.argv[1])
+print(sys.argv[2] in z.namelist(), any(b'SEGRETO' in z.read(n) for n in z.namelist()))
+)PY"_s,
+            {zip, nome});
+        QCOMPARE(uscita.trimmed(), "False False");
+    }
+
+    void rinominaFallitaDuranteIlRipristino_data()
+    {
+        QTest::addColumn<int>("dopo"); // renames that succeed before the one that fails
+        QTest::addColumn<QString>("ostacolo"); // a file that takes the next rename's name for a while
+        // The current contents go aside (archive, password, three folders), then the copy's take
+        // their place in the same order.
+        QTest::newRow("spostando, dopo l'archivio") << 1 << u"prima/unins000.dll"_s;
+        QTest::newRow("spostando, dopo i registri") << 3 << u"prima/Anagrafica"_s;
+        QTest::newRow("posando, dopo l'archivio") << 6 << u"dati/unins000.dll"_s;
+        QTest::newRow("posando, dopo le foto") << 9 << u"dati/Documenti_Allegati"_s;
+    }
+    // A rename that fails half-way through the swap: the data folder is left as it was, and no
+    // staging folder stays behind.
+    void rinominaFallitaDuranteIlRipristino()
+    {
+        QFETCH(int, dopo);
+        QFETCH(QString, ostacolo);
+        const QString zip = Copia();
+        Scrivi(m_dati + u"/Documenti_Allegati/dopo la copia.pdf"_s, "dopo");
+        const QMap<QString, QByteArray> prima = Istantanea(m_dati);
+        const QString marca = kMomento.toString(u"yyyy-MM-dd-HHmmss"_s);
+        const QString precedente = m_radice.filePath(u"Orvalda-prima-del-ripristino-"_s + marca);
+        const QString appoggio = m_radice.filePath(u"Orvalda-ripristino-in-corso-"_s + marca);
+        const QString percorso
+            = ostacolo.startsWith(u"prima/"_s) ? precedente + ostacolo.mid(5) : m_dati + ostacolo.mid(4);
+        // The obstacle comes after the rename `dopo` and goes with the next one that succeeds
+        // (the first of the undoing), as a file another program holds for a moment.
+        int rinominati = 0;
+        FileNativo::ImpostaOsservatore([&](const FileNativo::Operazione &op) {
+            if (op.tipo != FileNativo::Operazione::Tipo::Rinomina)
+                return;
+            ++rinominati;
+            if (rinominati == dopo)
+                Scrivi(percorso, "di mezzo");
+            else if (rinominati == dopo + 1)
+                QFile::remove(percorso);
+        });
+        const auto e = CopiaSicurezza::Ripristina(zip, m_dati, kMomento);
+        FileNativo::ImpostaOsservatore({});
+        QVERIFY2(rinominati > dopo, qPrintable(QString::number(rinominati)));
+        QCOMPARE(int(e.stato), int(Stato::Fallito));
+        QVERIFY2(e.motivo.startsWith(u"Impossibile "_s), qPrintable(e.motivo));
+        QCOMPARE(Istantanea(m_dati), prima);
+        QVERIFY(!QFileInfo::exists(appoggio));
+        QVERIFY(!QFileInfo::exists(precedente));
     }
 
     void copieAutomatiche_data()
@@ -597,6 +787,26 @@ print(man['data'], man['versione'], c['schede'], c['registri'], c['prestazioni']
         QCOMPARE(int(CopiaSicurezza::CopiaAutomatica(m_dati, cartella, kMomento.addSecs(180)).stato),
             int(Stato::Riuscito));
         QCOMPARE(QDir(cartella).entryList(QDir::Files).size(), 3);
+
+        // A card rewritten in place: same size and, on a disk that keeps coarse times (a USB
+        // stick's FAT keeps two seconds), the same moment.
+        const QString archivio = m_dati + u"/Archivio_Dipendenti.pro"_s;
+        const QDateTime moment = QFileInfo(archivio).lastModified();
+        const qint64 dimensione = QFileInfo(archivio).size();
+        {
+            FileRecord f(archivio, TSchedaDipendente::Dimensione);
+            QVERIFY(f.Apri(FileRecord::Uso::Scrittura));
+            QVERIFY(f.Riscrivi(2, Scheda(u"Bianchi Anna Maria"_s, u"BNCNNA85M41F205X"_s)));
+        }
+        QFile a(archivio);
+        QVERIFY(a.open(QIODevice::ReadWrite));
+        QVERIFY(a.setFileTime(moment, QFileDevice::FileModificationTime));
+        a.close();
+        QCOMPARE(QFileInfo(archivio).size(), dimensione);
+        QCOMPARE(QFileInfo(archivio).lastModified(), moment);
+        QCOMPARE(int(CopiaSicurezza::CopiaAutomatica(m_dati, cartella, kMomento.addSecs(240)).stato),
+            int(Stato::Riuscito));
+        QCOMPARE(QDir(cartella).entryList(QDir::Files).size(), 4);
     }
 
     // The archive check finds what was planted, and changes nothing.

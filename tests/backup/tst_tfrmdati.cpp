@@ -5,11 +5,12 @@
 #include "app/tfrmavvio.h"
 #include "archive/tschedadipendente.h"
 #include "backup/copiauscita.h"
+#include "backup/impostazionicopia.h"
 #include "backup/tfrmdati.h"
 #include "common/filerecord.h"
-#include "photo/modale.h"
 #include "register/tschedalavoro.h"
 #include "support/ambiente.h"
+#include "support/modale.h"
 #include "support/risponditorefile.h"
 
 #include <QCheckBox>
@@ -144,13 +145,21 @@ private slots:
         AmbienteProva amb;
         Cartella dati;
         Popola(dati.cartella);
+        // A register of a code of no card and of no codice fiscale's form is skipped by every
+        // other screen: it is not counted here either.
+        Scrivi(dati.percorso(u"Archivio_Lavori/Lavori_Dipendente_CF_PROVA.pro"_s), QByteArray());
         TfrmDati w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.findChild<QLabel *>(u"lblCartella"_s)->text(), Cartelle::Dati());
-        QCOMPARE(w.findChild<QLabel *>(u"lblContenuto"_s)->text(),
+        auto *cartella = w.findChild<QLabel *>(u"lblCartella"_s);
+        auto *contenuto = w.findChild<QLabel *>(u"lblContenuto"_s);
+        QCOMPARE(cartella->text(), Cartelle::Dati());
+        QCOMPARE(contenuto->text(),
             u"Schede: 2     Registri delle prestazioni: 1     Prestazioni: 3\n"
             u"Foto: 2     Documenti allegati: 1     Dimensione totale: 12,9 KB"_s);
+        // A screen reader hears the values, not only the labels' names.
+        QCOMPARE(cartella->accessibleDescription(), cartella->text());
+        QCOMPARE(contenuto->accessibleDescription(), contenuto->text());
         SalvaSchermata(&w, u"dati"_s);
     }
 
@@ -187,7 +196,7 @@ private slots:
         risposte.risposte = {condivisa};
         QTest::mouseClick(cambia, Qt::LeftButton);
         QCOMPARE(amb.messaggi.size(), 1);
-        QCOMPARE(amb.messaggi[0].first, Messaggi::Tipo::Informazione);
+        QCOMPARE(amb.messaggi[0].first, Messaggi::Tipo::Semplice);
         QVERIFY2(amb.messaggi[0].second.contains(QDir::toNativeSeparators(condivisa)),
             qPrintable(amb.messaggi[0].second));
         QCOMPARE(QDir::cleanPath(Cartelle::CartellaSalvata()), QDir::cleanPath(condivisa));
@@ -224,7 +233,7 @@ private slots:
         QCOMPARE(risposte.richieste[0].nomeProposto,
             u"Orvalda-copia-%1.zip"_s.arg(QDate::currentDate().toString(u"yyyy-MM-dd"_s)));
         QCOMPARE(risposte.richieste[0].tipo, DialoghiFile::Tipo::Salva);
-        QCOMPARE(amb.ultimoMessaggio().first, Messaggi::Tipo::Informazione);
+        QCOMPARE(amb.ultimoMessaggio().first, Messaggi::Tipo::Semplice);
         QVERIFY2(
             amb.ultimoMessaggio().second.startsWith(u"Copia di sicurezza creata e controllata:\r\n"_s + zip),
             qPrintable(amb.ultimoMessaggio().second));
@@ -244,7 +253,12 @@ private slots:
                      u"schede: 2\r\nregistri delle prestazioni: 1\r\nprestazioni: 3\r\n"
                      u"foto: 2\r\ndocumenti allegati: 1"_s),
             qPrintable(amb.messaggi[0].second));
-        QCOMPARE(amb.messaggi[1].first, Messaggi::Tipo::Informazione);
+        // The copy holds the password file: the question says what the password will be.
+        QVERIFY2(amb.messaggi[0].second.contains(
+                     u"La copia contiene anche il file della password: dopo il ripristino la password di "
+                     u"accesso sarà quella che valeva quando la copia è stata creata."_s),
+            qPrintable(amb.messaggi[0].second));
+        QCOMPARE(amb.messaggi[1].first, Messaggi::Tipo::Semplice);
         QVERIFY(amb.messaggi[1].second.startsWith(u"Ripristino completato."_s));
         QCOMPARE(Contenuto(dati.cartella), prima);
         QVERIFY(w.findChild<QLabel *>(u"lblContenuto"_s)->text().startsWith(u"Schede: 2 "_s));
@@ -335,6 +349,55 @@ private slots:
         QVERIFY(w.findChild<QCheckBox *>(u"chkCopiaUscita"_s)->isChecked());
         QCOMPARE(
             w.findChild<QLineEdit *>(u"txtCartellaCopie"_s)->text(), QDir::toNativeSeparators(copie.path()));
+    }
+
+    // A copies folder inside the data folder is refused by name; the one saved before stays.
+    void copiesFolderInsideTheDataRefused()
+    {
+        AmbienteProva amb;
+        Cartella dati;
+        Popola(dati.cartella);
+        TfrmDati w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        auto *cartella = w.findChild<QLineEdit *>(u"txtCartellaCopie"_s);
+        cartella->setFocus();
+        const QString dentro = QDir::toNativeSeparators(dati.percorso(u"Documenti_Allegati/copie"_s));
+        QTest::keyClicks(cartella, dentro);
+        QTest::keyClick(cartella, Qt::Key_Return);
+        QCOMPARE(amb.messaggi.size(), 1);
+        QCOMPARE(amb.messaggi[0].first, Messaggi::Tipo::Avviso);
+        QVERIFY2(amb.messaggi[0].second.startsWith(
+                     u"La cartella delle copie «%1» è la cartella dei dati"_s.arg(dentro)),
+            qPrintable(amb.messaggi[0].second));
+        QVERIFY(cartella->text().isEmpty());
+        QVERIFY(ImpostazioniCopia::Leggi().cartella.isEmpty());
+    }
+
+    // Leaving with the data folder gone warns, wholly in Italian and naming the folder; the copies
+    // already made stay.
+    void automaticCopyWithTheDataFolderGone()
+    {
+        AmbienteProva amb;
+        Cartella dati;
+        Popola(dati.cartella);
+        QTemporaryDir copie;
+        ImpostazioniCopia i;
+        i.allUscita = true;
+        i.cartella = copie.path();
+        QVERIFY(i.Salva());
+        CopiaAllUscita(nullptr);
+        const QStringList fatte = QDir(copie.path()).entryList(QDir::Files);
+        QCOMPARE(fatte.size(), 1);
+        QVERIFY(QDir().rename(dati.cartella, dati.cartella + u"-spostata"_s));
+        CopiaAllUscita(nullptr);
+        QCOMPARE(QDir(copie.path()).entryList(QDir::Files), fatte);
+        QCOMPARE(amb.messaggi.size(), 1);
+        QCOMPARE(amb.messaggi[0].first, Messaggi::Tipo::Avviso);
+        QCOMPARE(amb.messaggi[0].second,
+            u"La copia di sicurezza automatica non è stata creata.\r\n\r\nLa cartella dei dati «%1» non si "
+            u"trova: è stata spostata o rinominata, oppure il disco che la contiene non è collegato."_s.arg(
+                QDir::toNativeSeparators(Cartelle::Dati().chopped(1))));
     }
 
     void noAutomaticCopyUnlessAsked()

@@ -5,6 +5,7 @@
 #include "help/testiguida.h"
 #include "photo/fotoscheda.h"
 #include "support/ambiente.h"
+#include "support/tastiera.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -136,17 +137,6 @@ private:
         Clic(pulsante);
         QVERIFY(aperta);
         QVERIFY(!QApplication::activeModalWidget());
-    }
-
-    // Types any text key by key, accented letters included.
-    static void Digita(QWidget *w, const QString &testo)
-    {
-        for (const QChar c : testo) {
-            if (c.unicode() < 128)
-                QTest::keyClick(w, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
     }
 
 private slots:

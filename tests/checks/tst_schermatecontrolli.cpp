@@ -3,6 +3,7 @@
 #include "checks/tfrmiban.h"
 #include "checks/tfrmpartitaiva.h"
 #include "support/ambiente.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -68,17 +69,6 @@ void Premi(Qt::Key tasto, Qt::KeyboardModifiers mod = Qt::NoModifier)
     QWidget *w = QApplication::focusWidget();
     QVERIFY(w);
     QTest::keyClick(w, tasto, mod);
-}
-
-// Typing text key by key; QTest's own keyClicks takes only ASCII.
-void Digita(QWidget *w, const QString &testo)
-{
-    for (const QChar c : testo) {
-        if (c.unicode() < 128)
-            QTest::keyClick(w, char(c.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key(c.toUpper().unicode()), QString(c), Qt::NoModifier);
-    }
 }
 
 } // namespace

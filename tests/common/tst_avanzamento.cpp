@@ -1,30 +1,8 @@
 #include "common/avanzamento.h"
+#include "support/contatore.h"
 
 #include <QList>
 #include <QTest>
-
-namespace {
-
-// Remembers every step it is told and stops after `fermaDopo` of them (0: never).
-class Contatore final : public Avanzamento
-{
-public:
-    explicit Contatore(int fermaDopo = 0) : m_fermaDopo(fermaDopo) { }
-    void Avanza(qint64 n, qint64 totale) override
-    {
-        passi.append(n);
-        ultimoTotale = totale;
-    }
-    bool Annullato() const override { return m_fermaDopo > 0 && passi.size() >= m_fermaDopo; }
-
-    QList<qint64> passi;
-    qint64 ultimoTotale = -1;
-
-private:
-    int m_fermaDopo;
-};
-
-} // namespace
 
 class TestAvanzamento : public QObject
 {
@@ -51,8 +29,8 @@ private slots:
         AvanzamentoCadenzato cadenza(&schermo, intervalloMs);
         for (qint64 i = 1; i <= 1000; ++i)
             QVERIFY(Avanzamento::Passo(&cadenza, i, 1000));
-        QCOMPARE(schermo.passi, attesi);
-        QCOMPARE(schermo.ultimoTotale, qint64(1000));
+        QCOMPARE(schermo.Numeri(), attesi);
+        QCOMPARE(schermo.UltimoTotale(), qint64(1000));
     }
 
     // A stop seen at a forwarded step is kept: the work is told to stop at once and the screen

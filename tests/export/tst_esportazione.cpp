@@ -3,7 +3,6 @@
 #include "common/avanzamento.h"
 #include "common/cartelle.h"
 #include "common/numerotesto.h"
-#include "export/lettori.h"
 #include "export/scrittorecsv.h"
 #include "export/scrittorexlsx.h"
 #include "register/registrolavori.h"
@@ -12,6 +11,8 @@
 #include "search/tabellaschede.h"
 #include "summary/esportazioneriepilogo.h"
 #include "summary/riepilogo.h"
+#include "support/contatore.h"
+#include "support/lettori.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,21 +72,6 @@ QStringList Campi(const QJsonArray &riga)
         t.append(v.toString());
     return t;
 }
-
-// Records every step; answers Annullato once `fermaDopo` steps have been reported (never when
-// negative).
-class Contatore final : public Avanzamento
-{
-public:
-    explicit Contatore(qsizetype fermaDopo = -1) : m_fermaDopo(fermaDopo) { }
-    void Avanza(qint64 n, qint64 totale) override { passi.append({n, totale}); }
-    bool Annullato() const override { return m_fermaDopo >= 0 && passi.size() >= m_fermaDopo; }
-
-    QList<QPair<qint64, qint64>> passi;
-
-private:
-    qsizetype m_fermaDopo;
-};
 
 QList<TSchedaLavoro> Voci(int n)
 {

@@ -1,5 +1,4 @@
 #include "archive/archiviodipendenti.h"
-#include "export/lettori.h"
 #include "export/menuesportazione.h"
 #include "register/tfrmlavori_svolti.h"
 #include "search/tfrmtrovadipendenti.h"
@@ -7,6 +6,7 @@
 #include "services/dialogoavanzamento.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
+#include "support/lettori.h"
 #include "support/premiannulla.h"
 #include "support/registroprova.h"
 #include "support/risponditorefile.h"

@@ -7,10 +7,10 @@
 // trial on a real window system.
 
 #include "common/cartelle.h"
-#include "export/lettori.h"
 #include "summary/tfrmmenuriepstraordinari.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
+#include "support/lettori.h"
 #include "support/registroprova.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "archive/archiviodipendenti.h"
 #include "card/tfrmdipendenti.h"
-#include "modale.h"
 #include "photo/areafoto.h"
 #include "photo/fotoscheda.h"
 #include "photo/tfrmslideshow_dipendenti.h"
 #include "photo/tfrmzoom.h"
 #include "photo/vistafoto.h"
 #include "support/ambiente.h"
+#include "support/modale.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,5 @@
 #include "archive/archiviodipendenti.h"
 #include "card/tfrmdipendenti.h"
-#include "modale.h"
 #include "photo/fotocameraqt.h"
 #include "photo/fotoscheda.h"
 #include "photo/tfrmwebcam.h"
@@ -8,6 +7,7 @@
 #include "services/dialoghifile.h"
 #include "sorgenteprova.h"
 #include "support/ambiente.h"
+#include "support/modale.h"
 
 #include <QCameraDevice>
 #include <QFile>

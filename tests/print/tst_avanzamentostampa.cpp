@@ -1,10 +1,11 @@
 #include "common/avanzamento.h"
-#include "pdf.h"
 #include "print/anteprimareport.h"
 #include "print/stampareport.h"
 #include "print/stampeelenco.h"
 #include "services/dialogoavanzamento.h"
 #include "support/ambiente.h"
+#include "support/contatore.h"
+#include "support/pdf.h"
 #include "support/premiannulla.h"
 
 #include <QApplication>
@@ -26,21 +27,6 @@ QStringList Righe(int n)
         r.append(u"VOCE %1"_s.arg(i, 5, 10, QChar(u'0')).leftJustified(60, u'.'));
     return r;
 }
-
-// Records every step; answers Annullato once `fermaDopo` steps have been reported (never when
-// negative).
-class Contatore final : public Avanzamento
-{
-public:
-    explicit Contatore(qsizetype fermaDopo = -1) : m_fermaDopo(fermaDopo) { }
-    void Avanza(qint64 n, qint64 totale) override { passi.append({n, totale}); }
-    bool Annullato() const override { return m_fermaDopo >= 0 && passi.size() >= m_fermaDopo; }
-
-    QList<QPair<qint64, qint64>> passi;
-
-private:
-    qsizetype m_fermaDopo;
-};
 
 QString Passi(const Contatore &c)
 {

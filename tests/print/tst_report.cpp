@@ -1,6 +1,6 @@
-#include "pdf.h"
 #include "print/report.h"
 #include "print/stampeelenco.h"
+#include "support/pdf.h"
 
 #include <QFile>
 #include <QPainter>

@@ -1,5 +1,5 @@
-#include "pdf.h"
 #include "print/stampeelenco.h"
+#include "support/pdf.h"
 
 #include <QPdfWriter>
 #include <QTest>

@@ -1,6 +1,5 @@
 #include "archive/archiviodipendenti.h"
 #include "card/tfrmdipendenti.h"
-#include "pdf.h"
 #include "photo/fotoscheda.h"
 #include "print/anteprimareport.h"
 #include "print/stampareport.h"
@@ -11,6 +10,7 @@
 #include "services/dialogoavanzamento.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
+#include "support/pdf.h"
 #include "support/premiannulla.h"
 #include "support/registroprova.h"
 

@@ -1,6 +1,7 @@
 #include "register/registrolavori.h"
 #include "register/tfrmlavori_svolti.h"
 #include "support/ambiente.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -37,18 +38,6 @@ QByteArray Contenuto(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Types a text key by key; characters beyond ASCII (accented letters, the euro sign) are sent
-// with their text, as a keyboard layout that has them would send them.
-void Batti(QWidget *w, const QString &testo)
-{
-    for (const QChar ch : testo) {
-        if (ch.unicode() < 128)
-            QTest::keyClick(w, char(ch.unicode()));
-        else
-            QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(ch), Qt::NoModifier);
-    }
 }
 
 QString Accesso()
@@ -105,7 +94,7 @@ private:
         auto *e = c<QLineEdit>(campo);
         e->setFocus();
         e->selectAll();
-        Batti(e, testo);
+        ::Digita(e, testo);
     }
 
     // Selects a list line as a user does, with a click.
@@ -122,15 +111,15 @@ private:
         // Typed one after the other, moving on with Enter as a user does.
         auto *data_ = c<QLineEdit>("txtData");
         data_->setFocus();
-        Batti(data_, data);
+        ::Digita(data_, data);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Batti(QApplication::focusWidget(), attivita);
+        ::Digita(QApplication::focusWidget(), attivita);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Batti(QApplication::focusWidget(), luogo);
+        ::Digita(QApplication::focusWidget(), luogo);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Batti(QApplication::focusWidget(), orario);
+        ::Digita(QApplication::focusWidget(), orario);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Batti(QApplication::focusWidget(), ore);
+        ::Digita(QApplication::focusWidget(), ore);
     }
 
 private slots:
@@ -459,7 +448,7 @@ private slots:
     {
         Registro({Voce(u"01/01/2025"_s, u"Alfa"_s), Voce(u"02/01/2025"_s, u"Beta"_s)});
         Apri();
-        Batti(c<QLineEdit>("txtTrova"), u"beta"_s);
+        ::Digita(c<QLineEdit>("txtTrova"), u"beta"_s);
         Seleziona(0);
         QCOMPARE(QApplication::focusWidget(), lista());
         QTest::keyClick(lista(), Qt::Key_Return);
@@ -476,7 +465,7 @@ private slots:
             Voce(u"05/01/2025"_s, u"Camion in ritardo"_s)});
         Apri();
         auto *trova = c<QLineEdit>("txtTrova");
-        Batti(trova, u"CAMION"_s);
+        ::Digita(trova, u"CAMION"_s);
         // Enter moves to "Trova" without pressing it; Enter there presses it.
         QTest::keyClick(trova, Qt::Key_Return);
         QCOMPARE(QApplication::focusWidget(), c<QPushButton>("btnTrova"));
@@ -491,17 +480,17 @@ private slots:
 
         // Nothing matches: the selection stays.
         trova->clear();
-        Batti(trova, u"zucchero"_s);
+        ::Digita(trova, u"zucchero"_s);
         Clic("btnTrova");
         QCOMPARE(lista()->selectedItems(), QList<QListWidgetItem *> {lista()->item(1)});
 
         // Accented capitals keep their case.
         trova->clear();
-        Batti(trova, u"CITTÀ"_s);
+        ::Digita(trova, u"CITTÀ"_s);
         Clic("btnTrova");
         QCOMPARE(lista()->currentRow(), 1);
         trova->clear();
-        Batti(trova, u"CITTà"_s);
+        ::Digita(trova, u"CITTà"_s);
         Clic("btnTrova");
         QCOMPARE(lista()->currentRow(), 3);
         QVERIFY(m_env->messaggi.isEmpty());
@@ -511,7 +500,7 @@ private slots:
     {
         Registro({Voce(u"01/01/2025"_s, u"Alfa"_s), Voce(u"02/01/2025"_s, u"Beta"_s)});
         Apri();
-        Batti(c<QLineEdit>("txtTrova"), u"nessuna"_s);
+        ::Digita(c<QLineEdit>("txtTrova"), u"nessuna"_s);
         Clic("btnTrova");
         QCOMPARE(lista()->selectedItems(), QList<QListWidgetItem *> {lista()->item(0)});
     }
@@ -519,7 +508,7 @@ private slots:
     void findOnEmptyList()
     {
         Apri();
-        Batti(c<QLineEdit>("txtTrova"), u"x"_s);
+        ::Digita(c<QLineEdit>("txtTrova"), u"x"_s);
         Clic("btnTrova");
         QCOMPARE(m_env->messaggi,
             (QList<QPair<Tipo, QString>> {
@@ -540,7 +529,7 @@ private slots:
 
         auto *ore = c<QLineEdit>("txtTotOre");
         ore->setFocus();
-        Batti(ore, u"1a,2. -x3"_s);
+        ::Digita(ore, u"1a,2. -x3"_s);
         QCOMPARE(ore->text(), u"123"_s);
         QTest::keyClick(ore, Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), ore); // Tab is swallowed too
@@ -551,10 +540,10 @@ private slots:
         QCOMPARE(ore->text(), u"13"_s);
         QTest::keyClick(ore, Qt::Key_Right);
         QTest::keyClick(ore, Qt::Key_Backspace);
-        Batti(ore, u"999"_s);
+        ::Digita(ore, u"999"_s);
         QCOMPARE(ore->text(), u"199"_s);
         ore->clear();
-        Batti(ore, u"9999"_s);
+        ::Digita(ore, u"9999"_s);
         QCOMPARE(ore->text(), u"999"_s);
 
         // Pasting from the context menu, or dropping text, brings no letters in either.

@@ -5,6 +5,7 @@
 #include "search/filtriricerca.h"
 #include "search/ricercaschede.h"
 #include "search/rigarisultato.h"
+#include "support/contatore.h"
 
 #include <QDir>
 #include <QFile>
@@ -122,15 +123,6 @@ QList<QPair<QString, int>> ListaAttesa(const QString &percorso, const FiltriRice
         [](const auto &a, const auto &b) { return ConfrontaRighe(a.first, b.first) < 0; });
     return attese;
 }
-
-// Counts what a pass reports.
-class Passi final : public Avanzamento
-{
-public:
-    void Avanza(qint64 n, qint64 totale) override { passi.append({n, totale}); }
-    bool Annullato() const override { return false; }
-    QList<QPair<qint64, qint64>> passi;
-};
 
 } // namespace
 
@@ -549,7 +541,7 @@ private slots:
         for (const QString &nome : {QString(), u"zanetti"_s}) {
             const FiltriRicerca filtri = Filtro(FiltriRicerca::Dipendente, nome);
             const QList<QPair<QString, int>> attese = ListaAttesa(percorso, filtri);
-            Passi passi;
+            Contatore passi;
             const std::optional<ElencoRisultati> elenco = CercaSchede(archivio, filtri, &passi, fili);
             QVERIFY(elenco);
             QCOMPARE(elenco->Numero(), attese.size());

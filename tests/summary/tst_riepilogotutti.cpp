@@ -4,6 +4,7 @@
 #include "common/numerotesto.h"
 #include "register/registrolavori.h"
 #include "summary/riepilogotutti.h"
+#include "support/contatore.h"
 #include "support/registroprova.h"
 
 #include <QDir>
@@ -22,19 +23,6 @@ namespace {
 
 // Records every step; answers Annullato once `fermaDopo` steps have been reported (never when
 // negative).
-class Contatore final : public Avanzamento
-{
-public:
-    explicit Contatore(qsizetype fermaDopo = -1) : m_fermaDopo(fermaDopo) { }
-    void Avanza(qint64 n, qint64 totale) override { visti.append({n, totale}); }
-    bool Annullato() const override { return m_fermaDopo >= 0 && visti.size() >= m_fermaDopo; }
-
-    QList<QPair<qint64, qint64>> visti;
-
-private:
-    qsizetype m_fermaDopo;
-};
-
 const QString Rossi = u"RSSMRA80A01H501U"_s;
 const QString Bianchi = u"BNCLGU75B12F205X"_s;
 const QString Verdi = u"VRDGPP90C03L219Y"_s;
@@ -275,14 +263,14 @@ private slots:
         Contatore tutto;
         const RiepilogoTutti r = CalcolaRiepilogoTutti(u"01/03/2025"_s, u"31/03/2025"_s, &tutto);
         QCOMPARE(r.lavoratori.size(), 3);
-        QCOMPARE(tutto.visti, (QList<QPair<qint64, qint64>> {{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+        QCOMPARE(tutto.passi, (QList<QPair<qint64, qint64>> {{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
 
         // Stopped after two registers had been read.
         Contatore due(3);
         const RiepilogoTutti fermato = CalcolaRiepilogoTutti(u"01/03/2025"_s, u"31/03/2025"_s, &due);
         QCOMPARE(fermato.esito, RiepilogoTutti::Esito::Interrotto);
         QVERIFY(fermato.lavoratori.isEmpty());
-        QCOMPARE(due.visti.size(), 3);
+        QCOMPARE(due.passi.size(), 3);
     }
 
     void intervalloNonValido()

@@ -1,7 +1,5 @@
 #include "archive/archiviodipendenti.h"
-#include "export/lettori.h"
 #include "export/menuesportazione.h"
-#include "print/pdf.h"
 #include "print/stampareport.h"
 #include "register/registrolavori.h"
 #include "services/dialogoavanzamento.h"
@@ -9,6 +7,8 @@
 #include "summary/tfrmriepilogotutti.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
+#include "support/lettori.h"
+#include "support/pdf.h"
 #include "support/registroprova.h"
 #include "support/risponditorefile.h"
 
