@@ -188,11 +188,11 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
     // The copy's archive takes the place of the current one in one step, last, so that a save
     // opening it meanwhile finds the one held by this restore's lock, never a missing name it
     // would make afresh and the copy would then replace.
-    const QString archivio = LayoutDati::Archivio();
-    const bool archivioNuovo = QFileInfo::exists(Unisci(appoggio, archivio));
+    const QString nomeArchivio = LayoutDati::Archivio();
+    const bool archivioNuovo = QFileInfo::exists(Unisci(appoggio, nomeArchivio));
     for (const QString &n : spostabili) {
         const QFileInfo fi(Unisci(dati, n));
-        if ((!fi.exists() && !fi.isSymLink()) || (n == archivio && archivioNuovo))
+        if ((!fi.exists() && !fi.isSymLink()) || (n == nomeArchivio && archivioNuovo))
             continue;
         if (!Sposta(fi.absoluteFilePath(), Unisci(precedente, n), &errore)) {
             annulla();
@@ -203,7 +203,7 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
     }
     for (const QString &n : posabili) {
         const QFileInfo fi(Unisci(appoggio, n));
-        if (!fi.exists() || n == archivio)
+        if (!fi.exists() || n == nomeArchivio)
             continue;
         if (!Sposta(fi.absoluteFilePath(), Unisci(dati, n), &errore)) {
             annulla();
@@ -214,11 +214,11 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
     }
     if (archivioNuovo) {
         std::string motivo;
-        if (!FileNativo::Sostituisci(Nativo(Unisci(appoggio, archivio)), Nativo(Unisci(dati, archivio)),
-                Nativo(Unisci(precedente, archivio)), &motivo)) {
+        if (!FileNativo::Sostituisci(Nativo(Unisci(appoggio, nomeArchivio)),
+                Nativo(Unisci(dati, nomeArchivio)), Nativo(Unisci(precedente, nomeArchivio)), &motivo)) {
             annulla();
             esito.motivo = u"Impossibile mettere al suo posto «%1»: %2"_s.arg(
-                archivio, QString::fromLocal8Bit(motivo.c_str()));
+                nomeArchivio, QString::fromLocal8Bit(motivo.c_str()));
             return esito;
         }
     }
