@@ -292,8 +292,9 @@ bool FileRecord::ApriBloccato(bool esclusivo, std::chrono::steady_clock::time_po
             ++creati;
             continue;
         }
+        // Rounded up, so that a lock held elsewhere fails the opening no sooner than Attesa().
         const auto resto
-            = std::chrono::duration_cast<std::chrono::milliseconds>(fine - std::chrono::steady_clock::now());
+            = std::chrono::ceil<std::chrono::milliseconds>(fine - std::chrono::steady_clock::now());
         if (!BloccaFile(m_file, esclusivo, std::max(resto, std::chrono::milliseconds(0)), m_occupato)) {
             Fallito(m_file.Errore());
             return false;

@@ -131,16 +131,21 @@ private slots:
         QCOMPARE(int(CopiaSicurezza::Crea(dati, zip, momento).stato), int(Stato::Riuscito));
 
         // The other program: a save every fraction of a millisecond, a card then a register entry,
-        // until told to stop. Each save it is told succeeded goes to the log.
-        auto *ferma = static_cast<std::atomic<int> *>(mmap(
-            nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
-        QVERIFY(ferma != MAP_FAILED);
-        new (ferma) std::atomic<int>(0);
+        // until told to stop. Each save it is told succeeded goes to the log, and is counted.
+        struct Condiviso
+        {
+            std::atomic<int> ferma {0};
+            std::atomic<int> conferme {0};
+        };
+        void *memoria
+            = mmap(nullptr, sizeof(Condiviso), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(memoria != MAP_FAILED);
+        auto *condiviso = new (memoria) Condiviso;
         const QByteArray registroConferme = QFile::encodeName(radice.filePath(u"conferme.bin"_s));
         const pid_t figlio = fork();
         if (figlio == 0) {
             const int log = ::open(registroConferme.constData(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-            for (qint64 n = 1; log >= 0 && ferma->load() == 0; ++n) {
+            for (qint64 n = 1; log >= 0 && condiviso->ferma.load() == 0; ++n) {
                 const bool registro = n % 2 == 1;
                 FileRecord f(dati + u'/' + (registro ? kRegistro : kArchivio),
                     registro ? TSchedaLavoro::Dimensione : TSchedaDipendente::Dimensione);
@@ -149,33 +154,41 @@ private slots:
                     const Conferma c {n, Adesso(), registro ? 1 : 0};
                     if (::write(log, &c, sizeof c) != sizeof c)
                         _exit(2);
+                    ++condiviso->conferme;
                 }
                 f.Chiudi();
                 usleep(200);
             }
             _exit(log >= 0 ? 0 : 1);
         }
+        // A few more saves confirmed since the last look, whatever the machine's load.
+        int viste = 0;
+        const auto altriSalvataggi = [&] {
+            for (int attesa = 0; attesa < 20000 && condiviso->conferme.load() < viste + 3; ++attesa)
+                usleep(1000);
+            viste = condiviso->conferme.load();
+        };
 
-        // Restores one after the other, each timed; a pause between them lets saves land in the
-        // folder each one put in place.
+        // Restores one after the other, each timed, with saves confirmed before, between and
+        // after them.
         constexpr int kRipristini = 8;
         QStringList messiDaParte;
         QList<qint64> inizi;
         QList<qint64> fini;
         bool riusciti = true;
         for (int k = 0; k < kRipristini && riusciti; ++k) {
-            usleep(20000);
+            altriSalvataggi();
             inizi.append(Adesso());
             const auto e = CopiaSicurezza::Ripristina(zip, dati, momento.addSecs(k));
             fini.append(Adesso());
             riusciti = e.stato == Stato::Riuscito;
             messiDaParte.append(e.percorso);
         }
-        usleep(20000);
-        ferma->store(1);
+        altriSalvataggi();
+        condiviso->ferma.store(1);
         int stato = 0;
         waitpid(figlio, &stato, 0);
-        munmap(ferma, sizeof(std::atomic<int>));
+        munmap(memoria, sizeof(Condiviso));
         QVERIFY(riusciti);
         QVERIFY(WIFEXITED(stato) && WEXITSTATUS(stato) == 0);
 

@@ -596,6 +596,45 @@ private slots:
         QCOMPARE(Contenuto(aParte), giornale);
     }
 
+    void appendJournalAfterTheFileGrew_data()
+    {
+        QTest::addColumn<int>("altri"); // bytes added after the record the journal wrote
+        QTest::addColumn<bool>("riprodotto");
+        QTest::newRow("grown by the journal's record only: undone") << 0 << true;
+        QTest::newRow("grown by one byte more: kept") << 1 << false;
+        QTest::newRow("grown by one record more: kept") << int(ArchivioDipendenti::DimensioneScheda) << false;
+    }
+
+    void appendJournalAfterTheFileGrew()
+    {
+        // The journal of an append whose record did reach the file, left behind (the journal's
+        // removal never reached the disk); then the file grew further. Playing it back would cut
+        // everything past the journal's length, later saves included.
+        QFETCH(int, altri);
+        QFETCH(bool, riprodotto);
+        const QByteArray prima = Contenuto(m_path);
+        const QByteArray giornale = GiornaleFermato(m_path, true);
+        QVERIFY(!giornale.isEmpty());
+        QVERIFY(QFile::remove(m_giornale));
+        QCOMPARE(ArchivioDipendenti(m_path).AggiungiScheda(Scheda(u"Fermato"_s)), std::optional<int>(4));
+        if (altri == ArchivioDipendenti::DimensioneScheda) {
+            QCOMPARE(ArchivioDipendenti(m_path).AggiungiScheda(Scheda(u"Dopo"_s)), std::optional<int>(5));
+        } else if (altri > 0) {
+            QFile f(m_path);
+            QVERIFY(f.open(QIODevice::Append));
+            QCOMPARE(f.write(QByteArray(altri, 'x')), qint64(altri));
+        }
+        const QByteArray cresciuto = Contenuto(m_path);
+        Scrivi(m_giornale, giornale);
+
+        ArchivioDipendenti a(m_path);
+        const int schede = int(cresciuto.size() / ArchivioDipendenti::DimensioneScheda);
+        QCOMPARE(a.NumeroSchede(), std::optional<int>(riprodotto ? 3 : schede));
+        QCOMPARE(Contenuto(m_path), riprodotto ? prima : cresciuto);
+        QVERIFY(!QFile::exists(m_giornale));
+        QCOMPARE(QFile::exists(m_giornale + u".scartato"_s), !riprodotto);
+    }
+
     void linkInPlaceOfTheJournalIsRefused_data()
     {
         QTest::addColumn<bool>("pendente");
