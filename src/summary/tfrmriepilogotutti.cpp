@@ -9,6 +9,7 @@
 #include "services/dialogoavanzamento.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
+#include "services/pannelloelastico.h"
 #include "services/pulsanti.h"
 #include "services/sfondo.h"
 #include "summary/elencoriepilogotutti.h"
@@ -162,11 +163,10 @@ TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
     lista->verticalHeader()->setDefaultSectionSize(QFontMetrics(lista->font()).height() + 8);
     QHeaderView *testata = lista->horizontalHeader();
     testata->setHighlightSections(false);
-    const QList<int> larghezze {250, 170, 140, 140, 95};
-    for (int c = 0; c < larghezze.size(); ++c)
-        lista->setColumnWidth(c, larghezze.at(c));
     testata->setStretchLastSection(true);
     lista->installEventFilter(this);
+    Accessibilita::UnaFermata(lista);
+    RendiElastico(m_ui->panContainer, lista);
 
     m_ui->cmbReparto->addItem(Tutti);
     m_ui->lblIlleggibili->hide();
@@ -228,7 +228,8 @@ QString TfrmRiepilogoTutti::RepartoScelto() const
 void TfrmRiepilogoTutti::CaricaRiepilogo()
 {
     m_caricato = true;
-    m_ui->titIntervallo->setText(ElencoRiepilogoTutti::TestoIntervallo(m_dataInizio, m_dataFine));
+    Accessibilita::MostraTesto(
+        m_ui->titIntervallo, ElencoRiepilogoTutti::TestoIntervallo(m_dataInizio, m_dataFine));
 
     // The busy cursor leaves "Annulla" of the progress dialog clickable.
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -280,6 +281,8 @@ void TfrmRiepilogoTutti::AggiornaElenco()
     }
     const TotaliRiepilogo t = m_riepilogo.Totali(righe);
     m_righe->Imposta(&m_riepilogo, std::move(righe));
+    // Each column as wide as its texts; the last one takes what is left of the window.
+    m_ui->lstLavoratori->resizeColumnsToContents();
 
     Accessibilita::MostraTesto(m_ui->lblLavoratori, Conta(t.lavoratori, u"lavoratore"_s, u"lavoratori"_s));
     Accessibilita::MostraTesto(m_ui->lblTrovate, QString::number(t.prestazioni) + u" lavori svolti"_s);
