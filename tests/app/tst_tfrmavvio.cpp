@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -119,7 +120,18 @@ private slots:
         ordinati.sort();
         QCOMPARE(pulsanti, ordinati);
 
+        // From the window as it opens, Tab meets every button.
+        QSet<QString> incontrati;
+        for (qsizetype i = 0; i < 2 * giro.size(); ++i) {
+            QWidget *fuoco = QApplication::focusWidget();
+            QTest::keyClick(fuoco ? fuoco : &w, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget());
+            incontrati.insert(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(incontrati, QSet<QString>(giro.cbegin(), giro.cend()));
+
         w.findChild<QWidget *>(u"imgInfo"_s)->setFocus();
+        QCOMPARE(QApplication::focusWidget(), w.findChild<QWidget *>(u"imgInfo"_s));
         QStringList visti;
         for (qsizetype i = 0; i < giro.size(); ++i) {
             visti.append(QApplication::focusWidget()->objectName());
