@@ -27,8 +27,9 @@ QString TestoAiuto()
 {
     return u"Uso: orvalda [--cartella CARTELLA]\n"
            u"\n"
-           u"Orvalda tiene lo schedario dei lavoratori a chiamata e a ore, il registro delle loro\n"
-           u"prestazioni lavorative e il riepilogo delle ore lavorate in un periodo.\n"
+           u"Orvalda tiene lo schedario dei lavoratori a chiamata e a ore, il registro\n"
+           u"delle loro prestazioni lavorative e il riepilogo delle ore lavorate in un\n"
+           u"periodo.\n"
            u"\n"
            u"Opzioni:\n"
            u"  --cartella CARTELLA  usa CARTELLA come cartella dei dati in questo avvio,\n"
@@ -39,12 +40,13 @@ QString TestoAiuto()
            u"Ambiente:\n"
            u"  ORVALDA_CARTELLA     come --cartella, quando l'opzione non è data\n"
            u"\n"
-           u"La cartella dei dati (archivio, registri, foto, documenti allegati e password) è,\n"
-           u"in quest'ordine:\n"
+           u"La cartella dei dati (archivio, registri, foto, documenti allegati e\n"
+           u"password) è, in quest'ordine:\n"
            u"  1. quella data con --cartella o con ORVALDA_CARTELLA;\n"
            u"  2. la cartella del programma, quando contiene già l'archivio o unins000.dll\n"
            u"     (uso portatile, per esempio da una chiavetta USB);\n"
-           u"  3. quella salvata nelle impostazioni dell'utente (~/.config/Orvalda/Orvalda.ini);\n"
+           u"  3. quella salvata nelle impostazioni dell'utente\n"
+           u"     (~/.config/Orvalda/Orvalda.ini);\n"
            u"  4. altrimenti, al primo avvio, quella scelta dall'utente (è proposta\n"
            u"     ~/.local/share/Orvalda).\n"_s;
 }

@@ -139,6 +139,22 @@ QString Conta(int n, const QString &uno, const QString &molti)
     return QString::number(n) + u' ' + (n == 1 ? uno : molti);
 }
 
+// Each column as wide as its texts, then the rest of the list's width shared out evenly, so that a
+// wide window widens every column instead of leaving the last one alone across the screen.
+void DimensionaColonne(QTableView *lista)
+{
+    lista->resizeColumnsToContents();
+    const int colonne = lista->model()->columnCount();
+    int usata = 0;
+    for (int c = 0; c < colonne; ++c)
+        usata += lista->columnWidth(c);
+    const int resto = lista->viewport()->width() - usata;
+    if (colonne == 0 || resto <= 0)
+        return;
+    for (int c = 0; c < colonne; ++c)
+        lista->setColumnWidth(c, lista->columnWidth(c) + resto / colonne + (c < resto % colonne ? 1 : 0));
+}
+
 } // namespace
 
 TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
@@ -163,8 +179,8 @@ TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
     lista->verticalHeader()->setDefaultSectionSize(QFontMetrics(lista->font()).height() + 8);
     QHeaderView *testata = lista->horizontalHeader();
     testata->setHighlightSections(false);
-    testata->setStretchLastSection(true);
     lista->installEventFilter(this);
+    lista->viewport()->installEventFilter(this);
     Accessibilita::UnaFermata(lista);
     RendiElastico(m_ui->panContainer, lista);
 
@@ -281,8 +297,7 @@ void TfrmRiepilogoTutti::AggiornaElenco()
     }
     const TotaliRiepilogo t = m_riepilogo.Totali(righe);
     m_righe->Imposta(&m_riepilogo, std::move(righe));
-    // Each column as wide as its texts; the last one takes what is left of the window.
-    m_ui->lstLavoratori->resizeColumnsToContents();
+    DimensionaColonne(m_ui->lstLavoratori);
 
     Accessibilita::MostraTesto(m_ui->lblLavoratori, Conta(t.lavoratori, u"lavoratore"_s, u"lavoratori"_s));
     Accessibilita::MostraTesto(m_ui->lblTrovate, QString::number(t.prestazioni) + u" lavori svolti"_s);
@@ -366,6 +381,8 @@ bool TfrmRiepilogoTutti::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == m_ui->lstLavoratori->viewport() && event->type() == QEvent::Resize)
+        DimensionaColonne(m_ui->lstLavoratori);
     return QDialog::eventFilter(watched, event);
 }
 

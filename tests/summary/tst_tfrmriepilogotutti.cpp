@@ -336,8 +336,15 @@ private slots:
         SalvaSchermata(m_w.get(), u"riepilogo_tutti_largo"_s);
         QTRY_VERIFY(lista()->height() > 372);
         for (int col = 0; col < lista()->model()->columnCount(); ++col)
-            QVERIFY2(lista()->columnWidth(col) >= lista()->sizeHintForColumn(col),
+            QVERIFY2(lista()->columnWidth(col)
+                    >= static_cast<QAbstractItemView *>(lista())->sizeHintForColumn(col),
                 qPrintable(QString::number(col)));
+        // The rest of the width is shared by the columns, not left to the last one alone.
+        int larghezze = 0;
+        for (int col = 0; col < lista()->model()->columnCount(); ++col)
+            larghezze += lista()->columnWidth(col);
+        QCOMPARE(larghezze, lista()->viewport()->width());
+        QVERIFY(lista()->columnWidth(5) < lista()->viewport()->width() / 3);
         QCOMPARE(c<QPushButton>("btnEsci")->geometry().right(), lista()->geometry().right());
         QCOMPARE(c<QLabel>("lblTotOre")->geometry().right() + 13, lista()->geometry().right());
         QVERIFY(c<QPushButton>("btnEsci")->geometry().top() > lista()->geometry().bottom());
