@@ -194,9 +194,10 @@ private slots:
         const QStringList righe = lintian.testo.split(u'\n');
         const QStringList errori = righe.filter(QRegularExpression(u"^E: "_s));
         QVERIFY2(errori.isEmpty(), qPrintable(lintian.testo));
-        // Built with Debian's hardening flags, and without the compiler's .comment notes.
-        const QStringList indurimento
-            = righe.filter(QRegularExpression(u"hardening-|binary-has-unneeded-section"_s));
+        // Without the compiler's .comment notes, and built with Debian's hardening flags.
+        const QStringList sezioni = righe.filter(QRegularExpression(u"binary-has-unneeded-section"_s));
+        QVERIFY2(sezioni.isEmpty(), qPrintable(sezioni.join(u'\n')));
+        const QStringList indurimento = righe.filter(QRegularExpression(u"hardening-"_s));
         if (ORVALDA_HARDENING_ATTIVO)
             QVERIFY2(indurimento.isEmpty(), qPrintable(indurimento.join(u'\n')));
         else
