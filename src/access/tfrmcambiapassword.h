@@ -11,7 +11,7 @@ class TfrmCambiaPassword;
 
 // Changes the stored password: the old one, then the new one twice. Long-lived: built once,
 // then only shown and hidden; every time it is shown its fields start empty.
-class TfrmCambiaPassword : public QWidget
+class TfrmCambiaPassword final : public QWidget
 {
     Q_OBJECT
 

@@ -10,7 +10,7 @@ class TfrmPassword;
 // The login: the program's first window. It asks for the password and compares it with the
 // stored one; it never shows or hides other screens itself, it tells the shell through its
 // signals. Long-lived: built once, then only shown and hidden.
-class TfrmPassword : public QWidget
+class TfrmPassword final : public QWidget
 {
     Q_OBJECT
 

@@ -1,4 +1,5 @@
 #include "app/cartelladati.h"
+#include "app/rigacomando.h"
 #include "app/schermate.h"
 #include "backup/copiauscita.h"
 #include "services/formati.h"
@@ -7,11 +8,25 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 int main(int argc, char *argv[])
 {
+    // --help, --version and a mistyped option answer before any window or display is needed.
+    {
+        QStringList argomenti;
+        for (int i = 0; i < argc; ++i)
+            argomenti.append(QString::fromLocal8Bit(argv[i]));
+        const RigaDiComando::Esito esito = RigaDiComando::Esamina(argomenti);
+        if (esito.azione != RigaDiComando::Azione::Avvia) {
+            const bool errore = esito.azione == RigaDiComando::Azione::Errore;
+            std::fputs(esito.testo.toLocal8Bit().constData(), errore ? stderr : stdout);
+            return errore ? 2 : 0;
+        }
+    }
+
     QCoreApplication::setAttribute(Qt::AA_UseSoftwareOpenGL);
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"Orvalda"_s);

@@ -9,7 +9,7 @@ class TfrmAvvio;
 
 // The launcher: the two working environments of the program, the maker's web line and the way
 // out. Long-lived; the shell shows the chosen environment and hides the launcher.
-class TfrmAvvio : public QWidget
+class TfrmAvvio final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmAvvio)

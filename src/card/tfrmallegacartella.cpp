@@ -4,6 +4,7 @@
 #include "services/dialoghifile.h"
 #include "services/messaggi.h"
 #include "services/posizione.h"
+#include "services/privilegiscrittura.h"
 #include "services/sfondo.h"
 #include "services/tmisc.h"
 #include "ui_tfrmallegacartella.h"
@@ -23,8 +24,7 @@ const QString kDomandaSovrascrittura
       u"Si vuole sovrascrivere il file esistente?"_s;
 
 const QString kCopiaNonRiuscita
-    = u"Attenzione: non è stato possibile copiare il file nella cartella dei documenti allegati.\r\n\r\n"
-      u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
+    = u"Attenzione: non è stato possibile copiare il file nella cartella dei documenti allegati.\r\n\r\n"_s;
 
 const QString kNomeNonUsabile
     = u"Attenzione: il nome del file scelto non può essere usato per un documento allegato, perché "
@@ -221,7 +221,7 @@ void TfrmAllegaCartella::btnSfogliaClick(int k)
         // The card must not name a file that is not in the folder.
         casella->setText(precedente);
         casella->setCursorPosition(0);
-        Messaggi::Avviso(this, kCopiaNonRiuscita);
+        Messaggi::Avviso(this, kCopiaNonRiuscita + Messaggi::PrivilegiScrittura());
         return;
     }
     if (cambiato)

@@ -20,6 +20,7 @@
 #include "services/accessibilita.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
+#include "services/privilegiscrittura.h"
 #include "services/pulsanti.h"
 #include "services/tmisc.h"
 #include "ui_tfrmdipendenti.h"
@@ -451,8 +452,8 @@ void TfrmDipendenti::cmdSalvaClick()
     if (!SalvaFotoScheda()) {
         Messaggi::Avviso(this,
             u"Attenzione: la scheda è stata salvata in archivio, ma non è stato possibile "
-            u"scrivere il file della foto.\n\r\n\rAccertarsi di possedere i privilegi di "
-            u"scrittura nella cartella di installazione del programma, quindi salvare di nuovo."_s);
+            u"scrivere il file della foto.\n\r\n\r"_s
+                + Messaggi::PrivilegiScrittura().chopped(1) + u", quindi salvare di nuovo."_s);
     }
     Messaggi::Informazione(this,
         riscrittura ? u"Le modifiche apportate alla scheda corrente sono state salvate in archivio."_s

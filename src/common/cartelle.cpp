@@ -1,6 +1,7 @@
 #include "common/cartelle.h"
 
 #include "common/layoutdati.h"
+#include "common/sostituzione.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -135,7 +136,7 @@ QString CartellaProposta()
 Idoneita Prepara(const QString &cartella)
 {
     const QFileInfo info(cartella);
-    if (!info.exists() && !QDir().mkpath(cartella))
+    if (!info.exists() && !Sostituzione::CreaCartella(cartella))
         return Idoneita::NonCreabile;
     const QDir d(cartella);
     if (!QFileInfo(cartella).isDir() || !d.isReadable())

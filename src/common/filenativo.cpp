@@ -1,5 +1,7 @@
 #include "common/filenativo.h"
 
+#include "common/permessigruppo.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
@@ -425,6 +427,8 @@ bool File::ApriCome(const std::filesystem::path &percorso, bool scrittura, int c
         ::close(fd);
         return false;
     }
+    if (creato)
+        PermessiGruppo::AdattaAperto(fd, percorso);
     m_fd = fd;
     m_id = ++g_ultimoId;
     Operazione op {Operazione::Tipo::Apertura, m_id, percorso, {}, 0, {}, creato};
@@ -692,6 +696,7 @@ bool CreaCartelle(const std::filesystem::path &cartella)
         return false;
     if (!std::filesystem::create_directory(cartella, e))
         return !e && std::filesystem::is_directory(cartella, e);
+    PermessiGruppo::Adatta(cartella);
     Annota(Operazione::Tipo::NuovaCartella, 0, cartella);
     return SincronizzaCartella(sopra.empty() ? std::filesystem::path(".") : sopra);
 }

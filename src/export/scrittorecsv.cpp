@@ -1,6 +1,8 @@
 #include "export/scrittorecsv.h"
 
 #include "common/avanzamento.h"
+#include "common/filerecord.h"
+#include "common/permessigruppo.h"
 #include "export/tabella.h"
 
 #include <QSaveFile>
@@ -88,5 +90,7 @@ bool ScriviCsv(const Tabella &tabella, const QString &percorso, QString *errore,
         file.cancelWriting();
         return false;
     }
+    // In an office's shared folder the colleagues may replace it too.
+    PermessiGruppo::Adatta(FileRecord::PercorsoNativo(percorso));
     return true;
 }

@@ -1,6 +1,8 @@
 #include "export/scrittorexlsx.h"
 
 #include "common/avanzamento.h"
+#include "common/filerecord.h"
+#include "common/permessigruppo.h"
 #include "export/tabella.h"
 
 #include <QFile>
@@ -376,5 +378,7 @@ bool ScriviXlsx(
         file.cancelWriting();
         return false;
     }
+    // In an office's shared folder the colleagues may replace it too.
+    PermessiGruppo::Adatta(FileRecord::PercorsoNativo(percorso));
     return true;
 }

@@ -11,7 +11,7 @@ class TfrmGuida;
 
 // The help viewer: shows the topic its caller hands to it and opens the PDF manual "Guida.pdf"
 // from the program's folder. Built afresh by each caller and shown modally.
-class TfrmGuida : public QDialog
+class TfrmGuida final : public QDialog
 {
     Q_OBJECT
 

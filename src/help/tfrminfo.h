@@ -9,7 +9,7 @@ class TfrmInfo;
 
 // Information about the program, with a link that opens a new mail to the maker. Built afresh
 // by the launcher and shown modally.
-class TfrmInfo : public QDialog
+class TfrmInfo final : public QDialog
 {
     Q_OBJECT
 

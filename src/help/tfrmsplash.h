@@ -9,7 +9,7 @@ class TfrmSplash;
 
 // The copyright screen, with a link to the maker's web site. Built afresh by the launcher and
 // shown modally, centred over it.
-class TfrmSplash : public QDialog
+class TfrmSplash final : public QDialog
 {
     Q_OBJECT
 

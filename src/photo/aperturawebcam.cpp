@@ -17,6 +17,19 @@ namespace {
 // still being built is never lost.
 Apritore g_apritore = nullptr;
 
+// True when `cartella` holds a file that QLibrary would take for the module on this platform.
+bool PresenteIn(const QString &cartella)
+{
+    const QDir dir(cartella);
+    const QStringList nomi
+        = dir.entryList({NomeModulo() + u".*"_s, u"lib"_s + NomeModulo() + u".*"_s}, QDir::Files);
+    for (const QString &nome : nomi) {
+        if (QLibrary::isLibrary(nome))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void Registra(Apritore apritore)
@@ -26,7 +39,8 @@ void Registra(Apritore apritore)
 
 QString NomeModulo()
 {
-    return u"orvalda_webcam.so"_s;
+    // Without the platform's suffix: QLibrary adds .so, .dll or .dylib itself.
+    return u"orvalda_webcam"_s;
 }
 
 QStringList CartelleModulo()
@@ -41,13 +55,13 @@ void Apri(QWidget *scheda, const std::function<void(const QImage &)> &importa)
         QString errori;
         const QStringList cartelle = CartelleModulo();
         for (const QString &cartella : cartelle) {
-            const QString percorso = QDir(cartella).filePath(NomeModulo());
-            if (!QFileInfo::exists(percorso))
-                continue;
             // Loading runs the module's registration; the module stays loaded for the whole run.
-            QLibrary modulo(percorso);
+            QLibrary modulo(QDir(cartella).filePath(NomeModulo()));
             if (modulo.load() && g_apritore)
                 break;
+            // A folder without the module is no error of its own: the next one may hold it.
+            if (!PresenteIn(cartella))
+                continue;
             errori += u"\r\n"_s + modulo.errorString();
         }
         if (!g_apritore) {

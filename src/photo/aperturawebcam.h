@@ -25,8 +25,8 @@ void Registra(Apritore apritore);
 // cannot be loaded the user is told so with an error box, and nothing else happens.
 void Apri(QWidget *scheda, const std::function<void(const QImage &)> &importa);
 
-// The file name of the module, and the folders it is looked for in: beside the executable (the
-// build folder, a portable copy), then in the installed program's library folder.
+// The module's name without the platform's suffix (QLibrary adds it), and the folders it is looked for in:
+// beside the executable (the build folder, a portable copy), then in the installed program's library folder.
 QString NomeModulo();
 QStringList CartelleModulo();
 

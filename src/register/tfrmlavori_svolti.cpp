@@ -77,6 +77,8 @@ TfrmLavori_Svolti::TfrmLavori_Svolti(QWidget *parent)
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnChiudiClick);
     connect(m_ui->cmdClose, &QPushButton::clicked, this, &TfrmLavori_Svolti::btnChiudiClick);
 
+    Accessibilita::UnaFermata(m_ui->lstRecords);
+
     // Export and copy of the list, taken from the register file as it is stored.
     MenuEsportazione::Installa(
         m_ui->lstRecords, [this] { return EsportazioneRegistro(m_ui->lblFile->text(), m_codiceFiscale); });

@@ -12,6 +12,7 @@
 #include "search/modellorisultati.h"
 #include "search/ricercaschede.h"
 #include "search/tabellaschede.h"
+#include "services/accessibilita.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
 #include "services/posizione.h"
@@ -107,6 +108,7 @@ TfrmTrovaDipendenti::TfrmTrovaDipendenti(QWidget *parent)
     lista->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     lista->viewport()->installEventFilter(this);
     lista->installEventFilter(this);
+    Accessibilita::UnaFermata(lista);
 
     // No button is the dialog's default: Enter belongs to the field chains. A focused button
     // takes Enter as a press.

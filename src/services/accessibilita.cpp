@@ -1,5 +1,6 @@
 #include "services/accessibilita.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QLabel>
@@ -22,6 +23,11 @@ void MostraTotale(QLabel *etichetta, const QString &totale, const QFont &disegna
         carattere.setPointSize(carattere.pointSize() - 1);
     etichetta->setFont(carattere);
     MostraTesto(etichetta, totale);
+}
+
+void UnaFermata(QAbstractItemView *elenco)
+{
+    elenco->setTabKeyNavigation(false);
 }
 
 } // namespace Accessibilita

@@ -1,5 +1,6 @@
 #pragma once
 
+class QAbstractItemView;
 class QFont;
 class QLabel;
 class QString;
@@ -17,5 +18,10 @@ void MostraTesto(QLabel *etichetta, const QString &testo);
 // leading digits, so a total too long for the label at its designed font `disegnato` is drawn
 // smaller instead.
 void MostraTotale(QLabel *etichetta, const QString &totale, const QFont &disegnato);
+
+// Makes a list or a table one Tab stop: the arrows move within it, Tab and Shift+Tab leave it. (A
+// table's own Tab goes from cell to cell and round again, so a keyboard user could never reach the
+// buttons after it.)
+void UnaFermata(QAbstractItemView *elenco);
 
 } // namespace Accessibilita

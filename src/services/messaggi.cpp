@@ -1,6 +1,7 @@
 #include "services/messaggi.h"
 
 #include "common/filerecord.h"
+#include "services/privilegiscrittura.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,8 +83,7 @@ void Semplice(QWidget *parent, const QString &testo)
 QString ErroreAccessoArchivio()
 {
     QString testo
-        = u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-          u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
+        = u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"_s + PrivilegiScrittura();
     // Another copy of the program, on this or another computer, held the file for too long.
     if (FileRecord::UltimoErroreOccupato())
         testo

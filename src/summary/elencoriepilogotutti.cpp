@@ -85,12 +85,13 @@ QString AvvisoRegistri(const RiepilogoTutti &r)
     QStringList paragrafi;
     const QList<int> illeggibili = r.Illeggibili();
     if (!illeggibili.isEmpty()) {
+        // Each text is given exactly the arguments it has.
         QString testo = illeggibili.size() == 1
             ? u"Attenzione: 1 registro delle prestazioni non può essere letto: il lavoratore è segnato "
-              u"nell'elenco con \"%1\" ed è escluso dai totali:"_s
-            : u"Attenzione: %2 registri delle prestazioni non possono essere letti: i lavoratori sono "
-              u"segnati nell'elenco con \"%1\" e sono esclusi dai totali:"_s;
-        testo = testo.arg(Illeggibile).arg(illeggibili.size());
+              u"nell'elenco con \"%1\" ed è escluso dai totali:"_s.arg(Illeggibile)
+            : u"Attenzione: %1 registri delle prestazioni non possono essere letti: i lavoratori sono "
+              u"segnati nell'elenco con \"%2\" e sono esclusi dai totali:"_s.arg(
+                  QString::number(illeggibili.size()), Illeggibile);
         for (int i : illeggibili) {
             const LavoratoreRiepilogo &l = r.lavoratori.at(i);
             testo += u"\n"_s + l.NomeMostrato() + u" (C.F. "_s + l.codiceFiscale + u')';

@@ -14,7 +14,7 @@ class TfrmMenuRiepStraordinari;
 // The hours summary request: a worker's codice fiscale and an interval of days, checked and turned
 // into two date texts before the summary opens. Long-lived: the shell shows and hides it, and every
 // time it is shown it starts reset (empty fields, the current year in both years).
-class TfrmMenuRiepStraordinari : public QWidget
+class TfrmMenuRiepStraordinari final : public QWidget
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmMenuRiepStraordinari)

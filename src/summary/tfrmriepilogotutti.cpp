@@ -9,6 +9,7 @@
 #include "services/dialogoavanzamento.h"
 #include "services/formati.h"
 #include "services/messaggi.h"
+#include "services/pannelloelastico.h"
 #include "services/pulsanti.h"
 #include "services/sfondo.h"
 #include "summary/elencoriepilogotutti.h"
@@ -138,6 +139,22 @@ QString Conta(int n, const QString &uno, const QString &molti)
     return QString::number(n) + u' ' + (n == 1 ? uno : molti);
 }
 
+// Each column as wide as its texts, then the rest of the list's width shared out evenly, so that a
+// wide window widens every column instead of leaving the last one alone across the screen.
+void DimensionaColonne(QTableView *lista)
+{
+    lista->resizeColumnsToContents();
+    const int colonne = lista->model()->columnCount();
+    int usata = 0;
+    for (int c = 0; c < colonne; ++c)
+        usata += lista->columnWidth(c);
+    const int resto = lista->viewport()->width() - usata;
+    if (colonne == 0 || resto <= 0)
+        return;
+    for (int c = 0; c < colonne; ++c)
+        lista->setColumnWidth(c, lista->columnWidth(c) + resto / colonne + (c < resto % colonne ? 1 : 0));
+}
+
 } // namespace
 
 TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
@@ -162,11 +179,10 @@ TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
     lista->verticalHeader()->setDefaultSectionSize(QFontMetrics(lista->font()).height() + 8);
     QHeaderView *testata = lista->horizontalHeader();
     testata->setHighlightSections(false);
-    const QList<int> larghezze {250, 170, 140, 140, 95};
-    for (int c = 0; c < larghezze.size(); ++c)
-        lista->setColumnWidth(c, larghezze.at(c));
-    testata->setStretchLastSection(true);
     lista->installEventFilter(this);
+    lista->viewport()->installEventFilter(this);
+    Accessibilita::UnaFermata(lista);
+    RendiElastico(m_ui->panContainer, lista);
 
     m_ui->cmbReparto->addItem(Tutti);
     m_ui->lblIlleggibili->hide();
@@ -228,7 +244,8 @@ QString TfrmRiepilogoTutti::RepartoScelto() const
 void TfrmRiepilogoTutti::CaricaRiepilogo()
 {
     m_caricato = true;
-    m_ui->titIntervallo->setText(ElencoRiepilogoTutti::TestoIntervallo(m_dataInizio, m_dataFine));
+    Accessibilita::MostraTesto(
+        m_ui->titIntervallo, ElencoRiepilogoTutti::TestoIntervallo(m_dataInizio, m_dataFine));
 
     // The busy cursor leaves "Annulla" of the progress dialog clickable.
     QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -280,6 +297,7 @@ void TfrmRiepilogoTutti::AggiornaElenco()
     }
     const TotaliRiepilogo t = m_riepilogo.Totali(righe);
     m_righe->Imposta(&m_riepilogo, std::move(righe));
+    DimensionaColonne(m_ui->lstLavoratori);
 
     Accessibilita::MostraTesto(m_ui->lblLavoratori, Conta(t.lavoratori, u"lavoratore"_s, u"lavoratori"_s));
     Accessibilita::MostraTesto(m_ui->lblTrovate, QString::number(t.prestazioni) + u" lavori svolti"_s);
@@ -363,6 +381,8 @@ bool TfrmRiepilogoTutti::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
+    if (watched == m_ui->lstLavoratori->viewport() && event->type() == QEvent::Resize)
+        DimensionaColonne(m_ui->lstLavoratori);
     return QDialog::eventFilter(watched, event);
 }
 

@@ -17,7 +17,7 @@ class TfrmRiepilogoTutti;
 // print and the export. Built afresh by the summary request, shown modally; the registers are
 // read once, when the window is shown, with a progress window that offers to stop. Nothing is
 // written.
-class TfrmRiepilogoTutti : public QDialog
+class TfrmRiepilogoTutti final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmRiepilogoTutti)

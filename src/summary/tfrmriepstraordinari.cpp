@@ -121,6 +121,7 @@ TfrmRiepStraordinari::TfrmRiepStraordinari(QWidget *parent)
     lista->verticalHeader()->setDefaultSectionSize(QFontMetrics(carattere).height() + 2);
     lista->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     lista->setColumnWidth(0, 1600);
+    Accessibilita::UnaFermata(lista);
 
     connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmRiepStraordinari::btnTrovaClick);
     connect(m_ui->btnEsci, &QPushButton::clicked, this, &QWidget::close);

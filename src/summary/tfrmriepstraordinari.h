@@ -13,7 +13,7 @@ class TfrmRiepStraordinari;
 // The hours summary of one worker over an interval of days: the entry lines, their number and the
 // total of hours, with a find in the list. Built afresh by the summary request for each summary and
 // shown modally; the computation runs once, when the window is shown.
-class TfrmRiepStraordinari : public QDialog
+class TfrmRiepStraordinari final : public QDialog
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmRiepStraordinari)

@@ -3,8 +3,23 @@
 #include "access/tfrmpassword.h"
 #include "app/schermate.h"
 #include "app/tfrmavvio.h"
+#include "card/tfrmallegacartella.h"
 #include "card/tfrmdipendenti.h"
+#include "checks/tfrmcodfisc.h"
+#include "checks/tfrmiban.h"
+#include "checks/tfrmpartitaiva.h"
+#include "help/tfrmguida.h"
+#include "help/tfrminfo.h"
+#include "help/tfrmsplash.h"
+#include "photo/tfrmslideshow_dipendenti.h"
+#include "photo/tfrmzoom.h"
+#include "print/tfrmanteprimadipendenti.h"
+#include "print/tfrmstampadipendenti.h"
+#include "register/tfrmlavori_svolti.h"
+#include "search/tfrmtrovadipendenti.h"
 #include "summary/tfrmmenuriepstraordinari.h"
+#include "summary/tfrmriepilogotutti.h"
+#include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
 
 #include <QApplication>
@@ -16,8 +31,17 @@
 #include <QTest>
 #include <QToolButton>
 #include <memory>
+#include <type_traits>
 
 using namespace Qt::StringLiterals;
+
+// Every screen is a final class, as the house keeps them.
+template<class... Schermi>
+constexpr bool TuttiFinali = (std::is_final_v<Schermi> && ...);
+static_assert(TuttiFinali<TfrmAvvio, TfrmPassword, TfrmCambiaPassword, TfrmDipendenti, TfrmAllegaCartella,
+    TfrmCodFisc, TfrmIban, TfrmPartitaIva, TfrmGuida, TfrmInfo, TfrmSplash, TfrmSlideshow_Dipendenti,
+    TfrmZoom, TfrmAnteprimaDipendenti, TfrmStampaDipendenti, TfrmLavori_Svolti, TfrmTrovaDipendenti,
+    TfrmMenuRiepStraordinari, TfrmRiepilogoTutti, TfrmRiepStraordinari>);
 
 class TstSchermate : public QObject
 {

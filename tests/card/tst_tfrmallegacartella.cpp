@@ -4,6 +4,7 @@
 #include "card/tfrmdipendenti.h"
 #include "services/dialoghifile.h"
 #include "support/ambiente.h"
+#include "support/privilegi.h"
 #include "support/risponditorefile.h"
 #include "support/tastiera.h"
 
@@ -28,9 +29,11 @@ namespace {
 const QString kDomanda
     = u"Attenzione: nella cartella dei documenti allegati è presente un file con lo stesso nome.\r\n\r\n"
       u"Si vuole sovrascrivere il file esistente?"_s;
-const QString kCopiaNonRiuscita
-    = u"Attenzione: non è stato possibile copiare il file nella cartella dei documenti allegati.\r\n\r\n"
-      u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
+QString CopiaNonRiuscita()
+{
+    return u"Attenzione: non è stato possibile copiare il file nella cartella dei documenti allegati.\r\n\r\n"_s
+        + PrivilegiCartellaDati();
+}
 
 TSchedaDipendente Lavoratore(int n)
 {
@@ -342,7 +345,7 @@ private slots:
         }
         DalCartellino([&](TfrmAllegaCartella *s) {
             Clic(s, u"btnSfoglia01"_s);
-            QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Avviso, kCopiaNonRiuscita}}));
+            QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Avviso, CopiaNonRiuscita()}}));
             QCOMPARE(Campo(s, u"txtFile01"_s)->text(), u"vecchio.pdf"_s);
             Clic(s, u"btnApplica"_s);
         });

@@ -6,6 +6,7 @@
 #include "photo/fotoscheda.h"
 #include "support/ambiente.h"
 #include "support/tastiera.h"
+#include "support/privilegi.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -39,9 +40,11 @@ const QString kDuplicata = u"E' ora possibile apportare le proprie modifiche all
 const QString kNoDuplica
     = u"Attenzione: la duplicazione di una scheda può avvenire soltanto dopo che questa è "
       u"stata inserita in archivio."_s;
-const QString kAccesso
-    = u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
-      u"possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
+QString Accesso()
+{
+    return u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"_s
+        + PrivilegiCartellaDati();
+}
 
 // The 25 fields in record order.
 const QStringList kCampi = {u"txtDipendente"_s, u"txtSesso"_s, u"txtDataNasc"_s, u"txtCittadinanza"_s,
@@ -313,7 +316,7 @@ private slots:
         QFETCH(QString, pulsante);
         QVERIFY(QDir().mkdir(Archivio()));
         Clic(pulsante);
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Errore, kAccesso}}));
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Errore, Accesso()}}));
         QCOMPARE(m_card->Posizione(), QString());
     }
 
@@ -331,7 +334,7 @@ private slots:
 
         m_card->MostraScheda(7, Lavoratore(7));
         Clic(u"cmdSalva"_s);
-        QCOMPARE(Ultimo(), qMakePair(Tipo::Errore, kAccesso));
+        QCOMPARE(Ultimo(), qMakePair(Tipo::Errore, Accesso()));
         QCOMPARE(QFileInfo(Archivio()).size(), 2 * TSchedaDipendente::Dimensione);
         QCOMPARE(m_card->Posizione(), u"7"_s);
     }
@@ -543,7 +546,7 @@ private slots:
         QVERIFY(QDir().mkdir(Archivio()));
         const TSchedaDipendente prima = m_card->Scheda();
         Clic(u"cmdSalva"_s);
-        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Errore, kAccesso}}));
+        QCOMPARE(m_amb->messaggi, (QList<QPair<Tipo, QString>> {{Tipo::Errore, Accesso()}}));
         QCOMPARE(m_card->Posizione(), QString());
         QCOMPARE(m_card->Scheda(), prima);
         QVERIFY(!QFileInfo::exists(FotoScheda::Percorso(u"1"_s)));
@@ -564,7 +567,7 @@ private slots:
         FileRecord::ImpostaAttesa(std::chrono::milliseconds(5000));
         QCOMPARE(m_amb->messaggi,
             (QList<QPair<Tipo, QString>> {{Tipo::Errore,
-                kAccesso
+                Accesso()
                     + u"\n\r\n\rL'archivio è in uso da un altro computer: attendere qualche istante e riprovare."_s}}));
         QCOMPARE(m_card->Posizione(), QString());
         QCOMPARE(NumeroSchede(), 0);

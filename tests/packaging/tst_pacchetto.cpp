@@ -188,10 +188,44 @@ private slots:
                 NellaRadice(u"usr/share/metainfo/it.orvalda.Orvalda.metainfo.xml"_s)});
         QVERIFY2(appstream.codice == 0, qPrintable(appstream.testo));
 
-        const Uscita lintian = Esegui(Strumento(u"lintian"_s), {u"--tag-display-limit"_s, u"0"_s, m_deb});
+        const Uscita lintian = Esegui(
+            Strumento(u"lintian"_s), {u"--pedantic"_s, u"-I"_s, u"--tag-display-limit"_s, u"0"_s, m_deb});
         qInfo("lintian:\n%s", qPrintable(lintian.testo));
-        const QStringList errori = lintian.testo.split(u'\n').filter(QRegularExpression(u"^E: "_s));
+        const QStringList righe = lintian.testo.split(u'\n');
+        const QStringList errori = righe.filter(QRegularExpression(u"^E: "_s));
         QVERIFY2(errori.isEmpty(), qPrintable(lintian.testo));
+        // Without the compiler's .comment notes, and built with Debian's hardening flags.
+        const QStringList sezioni = righe.filter(QRegularExpression(u"binary-has-unneeded-section"_s));
+        QVERIFY2(sezioni.isEmpty(), qPrintable(sezioni.join(u'\n')));
+        const QStringList indurimento = righe.filter(QRegularExpression(u"hardening-"_s));
+        if (ORVALDA_HARDENING_ATTIVO)
+            QVERIFY2(indurimento.isEmpty(), qPrintable(indurimento.join(u'\n')));
+        else
+            qInfo("this build was configured with ORVALDA_HARDENING=OFF: hardening not checked");
+    }
+
+    // The manual page at any terminal width: no word is hyphenated, so no option or variable
+    // name breaks across lines.
+    void manualPageKeepsNamesWhole_data()
+    {
+        QTest::addColumn<int>("colonne");
+        for (int colonne : {40, 60, 80, 100})
+            QTest::newRow(qPrintable(QString::number(colonne))) << colonne;
+    }
+
+    void manualPageKeepsNamesWhole()
+    {
+        QFETCH(int, colonne);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"MANWIDTH"_s, QString::number(colonne));
+        env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
+        const Uscita man
+            = Esegui(Strumento(u"man"_s), {u"-l"_s, NellaRadice(u"usr/share/man/man1/orvalda.1.gz"_s)}, env);
+        QCOMPARE(man.codice, 0);
+        QVERIFY(man.testo.contains(u"ORVALDA_CARTELLA"_s));
+        const QStringList righe = man.testo.split(u'\n');
+        for (const QString &riga : righe)
+            QVERIFY2(!riga.endsWith(u'-') && !riga.endsWith(QChar(0x2010)), qPrintable(riga));
     }
 
     // A new user whose settings name a folder that does not exist yet: the program makes it with

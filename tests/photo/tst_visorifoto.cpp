@@ -7,6 +7,7 @@
 #include "photo/vistafoto.h"
 #include "support/ambiente.h"
 #include "support/modale.h"
+#include "support/privilegi.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,11 @@ using Tipo = Messaggi::Tipo;
 namespace {
 
 const QString kNessunaScheda = u"L'archivio non contiene nessuna scheda."_s;
-const QString kAccesso
-    = u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di "
-      u"possedere i privilegi di scrittura nella cartella di installazione del programma."_s;
+QString Accesso()
+{
+    return u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"_s
+        + PrivilegiCartellaDati();
+}
 
 TSchedaDipendente Lavoratore(int n)
 {
@@ -285,7 +288,7 @@ private slots:
         });
         avanti->click();
         QCOMPARE(messaggi.size(), 1);
-        QCOMPARE(messaggi.constFirst(), qMakePair(Tipo::Errore, kAccesso));
+        QCOMPARE(messaggi.constFirst(), qMakePair(Tipo::Errore, Accesso()));
         QVERIFY(W<QTimer>(&s, u"Timer"_s)->isActive());
         QVERIFY(s.isVisible());
         avanti->click();

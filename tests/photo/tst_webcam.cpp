@@ -1,5 +1,6 @@
 #include "archive/archiviodipendenti.h"
 #include "card/tfrmdipendenti.h"
+#include "photo/aperturawebcam.h"
 #include "photo/fotocameraqt.h"
 #include "photo/fotoscheda.h"
 #include "photo/tfrmwebcam.h"
@@ -13,6 +14,7 @@
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QMediaDevices>
 #include <QPushButton>
@@ -124,6 +126,16 @@ private slots:
         SorgenteFotogrammi::ImpostaFabbrica({});
         DialoghiFile::ImpostaRisponditore({});
         m_amb.reset();
+    }
+
+    // The card asks QLibrary for the module by its bare name, and QLibrary's own platform suffix
+    // (.so here, .dll on Windows) finds the file the build makes.
+    void moduleNamedWithoutSuffix()
+    {
+        const QString file = QStringLiteral(ORVALDA_FILE_MODULO);
+        QVERIFY(!QLibrary::isLibrary(AperturaWebcam::NomeModulo()));
+        QVERIFY(QLibrary::isLibrary(file));
+        QCOMPARE(file.section(u'.', 0, 0), AperturaWebcam::NomeModulo());
     }
 
     void layout()

@@ -1,6 +1,7 @@
 #include "register/registrolavori.h"
 #include "register/tfrmlavori_svolti.h"
 #include "support/ambiente.h"
+#include "support/privilegi.h"
 #include "support/tastiera.h"
 
 #include <QApplication>
@@ -42,8 +43,8 @@ QByteArray Contenuto(const QString &path)
 
 QString Accesso()
 {
-    return u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\rAccertarsi di possedere i "
-           u"privilegi di scrittura nella cartella di installazione del programma."_s;
+    return u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"_s
+        + PrivilegiCartellaDati();
 }
 
 } // namespace
@@ -456,6 +457,7 @@ private slots:
         QCOMPARE(lista()->currentRow(), 0);
         QVERIFY(lista()->isVisible());
         QVERIFY(m_env->messaggi.isEmpty());
+        VerificaUnaFermata(lista());
     }
 
     void findInList()

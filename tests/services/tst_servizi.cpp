@@ -1,5 +1,8 @@
+#include "common/cartelle.h"
 #include "services/accessibilita.h"
+#include "services/messaggi.h"
 #include "services/posizione.h"
+#include "services/privilegiscrittura.h"
 #include "services/pulsanti.h"
 #include "services/sfondo.h"
 #include "services/tmisc.h"
@@ -14,6 +17,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
@@ -122,6 +126,36 @@ private slots:
         QCOMPARE(stato->text(), u"Salva la scheda corrente."_s);
         Accessibilita::MostraTesto(stato, QString());
         QCOMPARE(i->text(QAccessible::Description), QString());
+    }
+
+    // A failed write sends the user to the program's folder only in the portable use, where the
+    // data lives beside the program; an installed copy's data folder is named instead.
+    void writeRightsNameTheDataFolder_data()
+    {
+        QTest::addColumn<bool>("portatile");
+        QTest::addColumn<QString>("aggiunta");
+        QTest::newRow("data folder elsewhere") << false << QString();
+        QTest::newRow("portable") << true << QString();
+        QTest::newRow("portable, written with a trailing /.") << true << u"/."_s;
+    }
+
+    void writeRightsNameTheDataFolder()
+    {
+        QFETCH(bool, portatile);
+        QFETCH(QString, aggiunta);
+        QTemporaryDir altrove;
+        const QString dati = portatile ? QCoreApplication::applicationDirPath() : altrove.path();
+        Cartelle::ImpostaPerProve(dati + aggiunta);
+        const QString frase = Messaggi::PrivilegiScrittura();
+        const QString accesso = Messaggi::ErroreAccessoArchivio();
+        Cartelle::ImpostaPerProve(QString());
+        const QString attesa = portatile
+            ? u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s
+            : u"Accertarsi di possedere i privilegi di scrittura nella cartella dei dati "_s
+                + QDir::toNativeSeparators(altrove.path()) + u'.';
+        QCOMPARE(frase, attesa);
+        QCOMPARE(
+            accesso, u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"_s + attesa);
     }
 
     // Client area on client area, and on the screen's free area without a caller.

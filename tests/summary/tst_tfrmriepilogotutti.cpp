@@ -11,6 +11,7 @@
 #include "support/pdf.h"
 #include "support/registroprova.h"
 #include "support/risponditorefile.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTableView>
 #include <QTest>
@@ -216,6 +218,8 @@ class TstTfrmRiepilogoTutti : public QObject
 private slots:
     void init()
     {
+        // A message given the wrong number of arguments says so on standard error.
+        QTest::failOnWarning(QRegularExpression(u"QString::arg"_s));
         m_amb = std::make_unique<AmbienteProva>();
         TfrmRiepilogoTutti::DimenticaTestoRicordato();
     }
@@ -298,6 +302,53 @@ private slots:
         QCOMPARE(Riga(lista()->currentIndex().row()).at(0), Nome(2));
         QCOMPARE(TfrmRiepilogoTutti::TestoRicordato(), u"sala operaio"_s);
         QVERIFY(m_amb->messaggi.isEmpty());
+    }
+
+    // From the keyboard and a screen reader: the list is one Tab stop, so Stampa and Esci are
+    // reached without the mouse, and the interval is heard, not only its caption.
+    void keyboardAndScreenReader()
+    {
+        const Mese mese;
+        Apri();
+        QApplication::setActiveWindow(m_w.get());
+        QVERIFY(QTest::qWaitForWindowActive(m_w.get()));
+        VerificaUnaFermata(lista());
+        auto *intervallo = c<QLabel>("titIntervallo");
+        QCOMPARE(intervallo->accessibleName(), u"Intervallo selezionato"_s);
+        QCOMPARE(intervallo->accessibleDescription(), u"Dal   01/03/2025   al   31/03/2025"_s);
+    }
+
+    // A wide window gives its width to the list, whose columns are first as wide as their texts:
+    // a long qualifica is shown whole, and the buttons and totals keep to the window's edges.
+    void listUsesTheWindowsWidth()
+    {
+        TSchedaDipendente s;
+        s.Dipendente = u"BIANCHI ANNA"_s;
+        s.CodFisc = u"BNCNNA80A41H501X"_s;
+        s.Reparto = u"Laboratorio analisi"_s;
+        s.Qualifica = u"Tecnico di laboratorio"_s;
+        QVERIFY(ArchivioDipendenti().AggiungiScheda(s));
+        RegistraVoci(s.CodFisc, {VoceLavoro(u"03/03/2025"_s, u"Analisi"_s, u"6"_s, u"Sede"_s, u"8-14"_s)});
+        Apri();
+        m_w->setWindowState(Qt::WindowNoState);
+        m_w->resize(1600, 900);
+        QTRY_COMPARE(lista()->width(), 1600 - 40);
+        SalvaSchermata(m_w.get(), u"riepilogo_tutti_largo"_s);
+        QTRY_VERIFY(lista()->height() > 372);
+        for (int col = 0; col < lista()->model()->columnCount(); ++col)
+            QVERIFY2(lista()->columnWidth(col)
+                    >= static_cast<QAbstractItemView *>(lista())->sizeHintForColumn(col),
+                qPrintable(QString::number(col)));
+        // The rest of the width is shared by the columns, not left to the last one alone.
+        int larghezze = 0;
+        for (int col = 0; col < lista()->model()->columnCount(); ++col)
+            larghezze += lista()->columnWidth(col);
+        QCOMPARE(larghezze, lista()->viewport()->width());
+        QVERIFY(lista()->columnWidth(5) < lista()->viewport()->width() / 3);
+        QCOMPARE(c<QPushButton>("btnEsci")->geometry().right(), lista()->geometry().right());
+        QCOMPARE(c<QLabel>("lblTotOre")->geometry().right() + 13, lista()->geometry().right());
+        QVERIFY(c<QPushButton>("btnEsci")->geometry().top() > lista()->geometry().bottom());
+        QCOMPARE(c<QPushButton>("btnStampa")->geometry().left(), lista()->geometry().left());
     }
 
     // A double-click or Enter on a line opens that worker's own summary for the same interval,
@@ -497,6 +548,20 @@ private slots:
     // A damaged register and a folder under a register's name are named in one message after the
     // list, marked on their lines and left out of the totals; a file whose name holds no codice
     // fiscale is skipped and named too. The rest still adds up.
+    void oneUnreadableRegister()
+    {
+        const Mese mese;
+        RegistraVoci(
+            u"DNNGGT80A01H501Q"_s, {VoceLavoro(u"3/13/2025"_s, u"Rovinata"_s, u"4"_s, u"Sede"_s, u"8-12"_s)});
+        Apri();
+        QCOMPARE(m_amb->messaggi,
+            (QList<QPair<Tipo, QString>> {{Tipo::Avviso,
+                u"Attenzione: 1 registro delle prestazioni non può essere letto: il lavoratore è segnato "
+                u"nell'elenco con \"(registro illeggibile)\" ed è escluso dai totali:\n"
+                u"(nessuna scheda) (C.F. DNNGGT80A01H501Q)"_s}}));
+        QCOMPARE(Testo("lblIlleggibili"), u"1 registro illeggibile, escluso dai totali"_s);
+    }
+
     void registroDanneggiato()
     {
         const Mese mese;

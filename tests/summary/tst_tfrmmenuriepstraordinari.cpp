@@ -55,7 +55,7 @@ private:
 
 } // namespace
 
-class TstMenuRiepStraordinari : public QObject
+class TstTfrmMenuRiepStraordinari : public QObject
 {
     Q_OBJECT
 
@@ -589,5 +589,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstMenuRiepStraordinari)
-#include "tst_menuriepstraordinari.moc"
+QTEST_MAIN(TstTfrmMenuRiepStraordinari)
+#include "tst_tfrmmenuriepstraordinari.moc"

@@ -2,6 +2,8 @@
 #include "search/rigarisultato.h"
 #include "search/tfrmtrovadipendenti.h"
 #include "support/ambiente.h"
+#include "support/privilegi.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QFile>
@@ -127,7 +129,7 @@ public:
 
 } // namespace
 
-class TstTrovaDipendenti : public QObject
+class TstTfrmTrovaDipendenti : public QObject
 {
     Q_OBJECT
 
@@ -368,6 +370,7 @@ private slots:
         QTest::mouseClick(btnTrova, Qt::LeftButton);
         QCOMPARE(s.selezionata(), 2);
         QVERIFY(m_ambiente->messaggi.isEmpty());
+        VerificaUnaFermata(s.lista());
     }
 
     // Minimizing the program and bringing it back is no new opening: the selected line, the find
@@ -467,8 +470,8 @@ private slots:
         QCOMPARE(m_ambiente->messaggi.size(), 1);
         QCOMPARE(m_ambiente->ultimoMessaggio().first, Messaggi::Tipo::Semplice);
         QCOMPARE(m_ambiente->ultimoMessaggio().second,
-            u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"
-            u"Accertarsi di possedere i privilegi di scrittura nella cartella di installazione del programma."_s);
+            u"Attenzione: il sistema non permette di accedere all'archivio.\n\r\n\r"_s
+                + PrivilegiCartellaDati());
         QVERIFY(s.w<QWidget>("panAvvio")->isVisible());
         QVERIFY(s.w<QWidget>("panContainer")->isHidden());
         QCOMPARE(s.w<QLabel>("lblTrovate")->text(), u"Il presente riepilogo contiene 0 schede"_s);
@@ -630,8 +633,8 @@ int main(int argc, char **argv)
     const auto schermo = SchermoDaPortatile();
     QApplication app(argc, argv);
     app.setAttribute(Qt::AA_Use96Dpi, true);
-    TstTrovaDipendenti prova;
+    TstTfrmTrovaDipendenti prova;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&prova, argc, argv);
 }
-#include "tst_trovadipendenti.moc"
+#include "tst_tfrmtrovadipendenti.moc"

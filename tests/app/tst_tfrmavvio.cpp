@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -11,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-class TstAvvio : public QObject
+class TstTfrmAvvio : public QObject
 {
     Q_OBJECT
 
@@ -100,6 +101,52 @@ private slots:
             QVERIFY2(!b->accessibleName().isEmpty(), qPrintable(b->objectName()));
     }
 
+    // Every picture button is a Tab stop, in the order of the picture (the data icon beside the
+    // information); Tab goes round all of them and Shift+Tab back.
+    void tabReachesEveryPicture()
+    {
+        AmbienteProva amb;
+        TfrmAvvio w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QApplication::setActiveWindow(&w);
+        const QStringList giro {u"imgInfo"_s, u"imgDati"_s, u"imgGuida"_s, u"imgApp01"_s, u"btnApp01"_s,
+            u"imgApp02"_s, u"btnApp02"_s, u"imgSito"_s, u"imgCopyright"_s, u"imgEsci"_s};
+        QStringList pulsanti;
+        for (const QToolButton *b : w.findChildren<QToolButton *>())
+            pulsanti.append(b->objectName());
+        pulsanti.sort();
+        QStringList ordinati = giro;
+        ordinati.sort();
+        QCOMPARE(pulsanti, ordinati);
+
+        // From the window as it opens, Tab meets every button.
+        QSet<QString> incontrati;
+        for (qsizetype i = 0; i < 2 * giro.size(); ++i) {
+            QWidget *fuoco = QApplication::focusWidget();
+            QTest::keyClick(fuoco ? fuoco : &w, Qt::Key_Tab);
+            QVERIFY(QApplication::focusWidget());
+            incontrati.insert(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(incontrati, QSet<QString>(giro.cbegin(), giro.cend()));
+
+        w.findChild<QWidget *>(u"imgInfo"_s)->setFocus();
+        QCOMPARE(QApplication::focusWidget(), w.findChild<QWidget *>(u"imgInfo"_s));
+        QStringList visti;
+        for (qsizetype i = 0; i < giro.size(); ++i) {
+            visti.append(QApplication::focusWidget()->objectName());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        QCOMPARE(visti, giro);
+        QCOMPARE(QApplication::focusWidget()->objectName(), giro.constFirst());
+        QStringList indietro;
+        for (qsizetype i = 0; i < giro.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            indietro.prepend(QApplication::focusWidget()->objectName());
+        }
+        QCOMPARE(indietro, giro);
+    }
+
     void exitOrClosingEndsTheLauncher_data()
     {
         QTest::addColumn<bool>("conImmagine");
@@ -124,5 +171,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstAvvio)
-#include "tst_avvio.moc"
+QTEST_MAIN(TstTfrmAvvio)
+#include "tst_tfrmavvio.moc"

@@ -1,6 +1,7 @@
 #include "summary/tfrmriepstraordinari.h"
 #include "support/ambiente.h"
 #include "support/registroprova.h"
+#include "support/tastiera.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -29,7 +30,7 @@ TSchedaLavoro Voce(const QString &data, const QString &attivita, const QString &
 
 } // namespace
 
-class TstRiepStraordinari : public QObject
+class TstTfrmRiepStraordinari : public QObject
 {
     Q_OBJECT
 
@@ -121,8 +122,9 @@ private slots:
         QCOMPARE(lista->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
         QVERIFY(lista->horizontalScrollBar()->maximum() > 0);
 
-        // "Stampa riepilogo" is there and usable.
+        // "Stampa riepilogo" is there and usable, and reached from the list with Tab.
         QVERIFY(r.findChild<QPushButton *>(u"btnStampa"_s)->isEnabled());
+        VerificaUnaFermata(lista);
         Fotografa(r, u"riepilogo"_s);
     }
 
@@ -314,5 +316,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TstRiepStraordinari)
-#include "tst_riepstraordinari.moc"
+QTEST_MAIN(TstTfrmRiepStraordinari)
+#include "tst_tfrmriepstraordinari.moc"
