@@ -217,6 +217,15 @@ Report Stampa(const Calendario &c, const QList<int> &ordine, const QString &repa
     StileMemo totaleNome = totale;
     totaleNome.allineamento = Qt::AlignLeft | Qt::AlignVCenter;
 
+    // Every other row lightly shaded, so that the eye keeps its row across 31 columns; the shapes
+    // lie under the columns, cut where the rows meet.
+    const double larghezzaGriglia = (LargoNome + giorni * LargoGiorno + LargoTotale) * UnitaPerMm;
+    for (qsizetype k = 1; k < ordine.size(); k += 2) {
+        auto riga = std::make_unique<FormaReport>(u"shpRiga"_s);
+        riga->riempimento = QColor(0xF0, 0xF0, 0xF0);
+        riga->ImpostaRettangolo(QRectF(0, yCella + double(k) * passo, larghezzaGriglia, passo));
+        dati.oggetti.push_back(std::move(riga));
+    }
     pagina.oggetti.push_back(
         Colonna(u"hdrNome"_s, testataNome, 0, yTestata, LargoNome, altoTestata, {u"Lavoratore"_s}));
     dati.oggetti.push_back(Colonna(u"colNome"_s, nome, 0, yCella, LargoNome, alto, colonne.at(0)));

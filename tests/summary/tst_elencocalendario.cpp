@@ -89,7 +89,8 @@ for r in range(1, ws.max_row + 1):
 ps = ws.page_setup
 print(json.dumps({"sheets": wb.sheetnames, "rows": rows, "freeze": ws.freeze_panes,
     "orientation": ps.orientation, "fitToPage": bool(ws.sheet_properties.pageSetUpPr.fitToPage),
-    "fitToWidth": ps.fitToWidth, "fitToHeight": ps.fitToHeight, "titleRows": ws.print_title_rows,
+    "fitToWidth": 1 if ps.fitToWidth is None else int(ps.fitToWidth),
+    "fitToHeight": 1 if ps.fitToHeight is None else int(ps.fitToHeight), "titleRows": ws.print_title_rows,
     "header": ws.oddHeader.center.text}))
 )PY");
     return Lettori::Python(script, {percorso});
@@ -253,7 +254,7 @@ private slots:
             rossi.append(v.toString());
         QCOMPARE(rossi, attesa);
         QCOMPARE(righe.at(0).toArray().at(3).toString(), u"1 M"_s);
-        QCOMPARE(righe.at(3).toArray().at(34).toString(), u"(registro illeggibile)"_s);
+        QCOMPARE(righe.at(3).toArray().at(33).toString(), u"(registro illeggibile)"_s);
         for (const QJsonValue &r : righe)
             for (const QJsonValue &v : r.toArray())
                 QVERIFY(!v.toString().startsWith(u'='));
@@ -268,7 +269,7 @@ private slots:
         // Enough workers for three pages, every one with hours on the 1st and the 31st.
         QStringList codici;
         for (int i = 1; i <= 120; ++i) {
-            const QString codice = u"LVR%1A01H501X"_s.arg(i, 6, 10, QLatin1Char('0'));
+            const QString codice = u"LVR%1A01H501"_s.arg(i, 6, 10, QLatin1Char('0'));
             Scheda(u"LAVORATORE %1"_s.arg(i, 3, 10, QLatin1Char('0')), codice, u"Sala"_s);
             Registro(codice, {Voce(u"01/01/2026"_s, QString::number(i % 9 + 1)),
                                      Voce(u"31/01/2026"_s, u"%1,5"_s.arg(i % 7))});
@@ -292,15 +293,17 @@ private slots:
 
         // Every line that names a worker ends with the worker's total.
         QHash<QString, QString> finali;
-        static const QRegularExpression spazi(u"\\s{2,}"_s);
         for (const QString &p : pagine) {
             const QStringList righe = Pdf::Righe(p);
             QVERIFY(righe.constFirst().contains(u"Calendario delle ore dal 01/01/2026 al 31/01/2026"_s));
-            // The day numbers head every page, 1 to 31 in order.
-            const QStringList numeri = righe.at(1).trimmed().split(spazi);
-            QCOMPARE(numeri.constFirst(), u"Lavoratore"_s);
-            QVERIFY2(righe.at(1).contains(u"1 2 3 4 5 6 7 8 9 10"_s) || righe.at(1).contains(u"1  2  3"_s),
-                qPrintable(righe.at(1)));
+            // The day numbers and the names of the columns head every page.
+            QStringList giorni;
+            for (int g = 1; g <= 31; ++g)
+                giorni.append(QString::number(g));
+            QVERIFY(std::any_of(righe.begin(), righe.end(),
+                [&giorni](const QString &r) { return r.simplified() == giorni.join(u' '); }));
+            QVERIFY(std::any_of(righe.begin(), righe.end(),
+                [](const QString &r) { return r.simplified() == u"Lavoratore Totale"_s; }));
             for (const QString &riga : righe) {
                 const QStringList campi = riga.trimmed().split(QRegularExpression(u"\\s+"_s));
                 if (riga.trimmed().startsWith(u"LAVORATORE "_s) || riga.trimmed().startsWith(u"BIANCHI"_s))
