@@ -148,8 +148,8 @@ int main(int argc, char **argv)
     if (totaleRiepilogo != totaleCalendario)
         qFatal("totals differ: %s and %s", qPrintable(totaleRiepilogo), qPrintable(totaleCalendario));
 
-    std::printf("\n%d workers x %d entries, %d selected in March 2024, %s hours in both\n", g_lavoratori, g_voci,
-        c.totali.prestazioni, qPrintable(totaleCalendario));
+    std::printf("\n%d workers x %d entries, %d selected in March 2024, %s hours in both\n", g_lavoratori,
+        g_voci, c.totali.prestazioni, qPrintable(totaleCalendario));
     g.Stampa();
     std::printf("\n");
     g.Rapporto("calendar / summary of all workers", "calendario", "riepilogo", "<= 1.2");

@@ -124,9 +124,11 @@ public:
         const auto c = lxw_col_t(colonna);
         switch (cella.tipo) {
         case Cella::Tipo::Testo:
+            if (!formatoTesto && grassetto)
+                formatoTesto = m_grassetto;
             if (!cella.testo.isEmpty())
-                Esito(worksheet_write_string(m_foglio, r, c, TestoCella(cella.testo).constData(),
-                    formatoTesto ? formatoTesto : grassetto ? m_grassetto : nullptr));
+                Esito(worksheet_write_string(
+                    m_foglio, r, c, TestoCella(cella.testo).constData(), formatoTesto));
             break;
         case Cella::Tipo::Numero:
             Esito(worksheet_write_number(m_foglio, r, c, cella.numero, formatoNumero));
@@ -266,7 +268,8 @@ bool ScriviFoglio(
     for (int c = 0; c < colonne; ++c)
         s.Scrivi(rigaIntestazione, c, Cella::DiTesto(t.intestazioni.at(c)), nullptr, true,
             ombra[c] ? s.TestoOmbra(true) : nullptr);
-    worksheet_freeze_panes(foglio, lxw_row_t(primaRiga), lxw_col_t(std::clamp(t.colonneBloccate, 0, colonne)));
+    worksheet_freeze_panes(
+        foglio, lxw_row_t(primaRiga), lxw_col_t(std::clamp(t.colonneBloccate, 0, colonne)));
 
     // On paper: a long list runs down the pages, never across them.
     worksheet_set_landscape(foglio);
@@ -306,8 +309,9 @@ bool ScriviFoglio(
             if (conSomma && c == somma.colonna && cella.tipo == Cella::Tipo::Numero) {
                 const QString numero = QString::number(n + 1);
                 s.Formula(n, c, sommaDa + numero + sommaA + numero + u')', cella.numero, formatiNumero[c]);
-            } else if (ombra[c] && (cella.tipo == Cella::Tipo::Vuota
-                           || (cella.tipo == Cella::Tipo::Testo && cella.testo.isEmpty()))) {
+            } else if (ombra[c]
+                && (cella.tipo == Cella::Tipo::Vuota
+                    || (cella.tipo == Cella::Tipo::Testo && cella.testo.isEmpty()))) {
                 s.Vuota(n, c, formatiNumero[c]);
             } else {
                 s.Scrivi(n, c, cella, formatiNumero[c], false, ombra[c] ? s.TestoOmbra(false) : nullptr);

@@ -59,8 +59,8 @@ std::unique_ptr<MemoReport> Colonna(const QString &nome, const StileMemo &stile,
 template<class Contenitore>
 StileMemo Prendi(Contenitore &oggetti, const QString &nome, double &y, double &altezza)
 {
-    const auto it = std::find_if(
-        oggetti.begin(), oggetti.end(), [&nome](const auto &o) { return o->Name() == nome; });
+    const auto it
+        = std::find_if(oggetti.begin(), oggetti.end(), [&nome](const auto &o) { return o->Name() == nome; });
     if (it == oggetti.end() || (*it)->tipo() != OggettoReport::Tipo::Memo)
         throw ErroreReport(u"Oggetto \"%1\" non trovato nel modello di stampa."_s.arg(nome));
     const auto &m = static_cast<const MemoReport &>(**it);
@@ -137,12 +137,13 @@ ElencoEsportabile Esportazione(const Calendario &c, const QList<int> &ordine, co
         {u"Lavoratori"_s, Cella::DiNumero(c.totali.lavoratori, 0), Voce::Formula::Nessuna, -1},
     };
     if (c.totali.illeggibili > 0)
-        t.testata.append({u"Registri illeggibili (esclusi dai totali)"_s, Cella::DiNumero(c.totali.illeggibili, 0),
-            Voce::Formula::Nessuna, -1});
+        t.testata.append({u"Registri illeggibili (esclusi dai totali)"_s,
+            Cella::DiNumero(c.totali.illeggibili, 0), Voce::Formula::Nessuna, -1});
     t.etichettaTotali = u"Totale"_s;
     // The totals the screen shows, which the formulas give again.
     for (int g = 0; g < giorni; ++g)
-        t.totali.append({QString(), Cella::DiNumero(c.totaliGiorno.at(g)), Voce::Formula::Somma, PrimoGiorno + g});
+        t.totali.append(
+            {QString(), Cella::DiNumero(c.totaliGiorno.at(g)), Voce::Formula::Somma, PrimoGiorno + g});
     t.totali.append({QString(), Cella::DiNumero(c.totali.ore), Voce::Formula::Somma, colonnaTotale});
     e.tabella = std::move(t);
     return e;
@@ -236,12 +237,12 @@ Report Stampa(const Calendario &c, const QList<int> &ordine, const QString &repa
         const QDate d = c.Giorno(g);
         const bool festivo = Festivita::NonLavorativo(d);
         const QString n = QString::number(g + 1);
-        pagina.oggetti.push_back(Colonna(u"hdrGiorno"_s + n, ombra(testata, festivo), x, yTestata, LargoGiorno,
-            altoTestata, {QString::number(d.day()), TestiCalendario::Iniziale(d)}));
-        dati.oggetti.push_back(
-            Colonna(u"colGiorno"_s + n, ombra(cella, festivo), x, yCella, LargoGiorno, alto, colonne.at(g + 1)));
-        piede.oggetti.push_back(Colonna(
-            u"totGiorno"_s + n, ombra(totale, festivo), x, yTotale, LargoGiorno, altoTotale, {totali.at(g + 1)}));
+        pagina.oggetti.push_back(Colonna(u"hdrGiorno"_s + n, ombra(testata, festivo), x, yTestata,
+            LargoGiorno, altoTestata, {QString::number(d.day()), TestiCalendario::Iniziale(d)}));
+        dati.oggetti.push_back(Colonna(
+            u"colGiorno"_s + n, ombra(cella, festivo), x, yCella, LargoGiorno, alto, colonne.at(g + 1)));
+        piede.oggetti.push_back(Colonna(u"totGiorno"_s + n, ombra(totale, festivo), x, yTotale, LargoGiorno,
+            altoTotale, {totali.at(g + 1)}));
         x += LargoGiorno;
     }
     pagina.oggetti.push_back(
@@ -251,8 +252,8 @@ Report Stampa(const Calendario &c, const QList<int> &ordine, const QString &repa
         Colonna(u"totTotale"_s, totale, x, yTotale, LargoTotale, altoTotale, {totali.constLast()}));
     dati.SetHeight(alto);
 
-    QStringList note {u"Lavoratori: %1    Lavori svolti: %2    Totale ore di lavoro: %3"_s
-            .arg(c.totali.lavoratori)
+    QStringList note {
+        u"Lavoratori: %1    Lavori svolti: %2    Totale ore di lavoro: %3"_s.arg(c.totali.lavoratori)
             .arg(c.totali.prestazioni)
             .arg(ScriviDecimale(c.totali.ore))};
     if (c.totali.illeggibili > 0)

@@ -107,7 +107,8 @@ public:
         if (verso == Qt::AscendingOrder)
             std::stable_sort(m_ordine.begin(), m_ordine.end(), prima);
         else
-            std::stable_sort(m_ordine.begin(), m_ordine.end(), [&prima](int a, int b) { return prima(b, a); });
+            std::stable_sort(
+                m_ordine.begin(), m_ordine.end(), [&prima](int a, int b) { return prima(b, a); });
         QModelIndexList nuovi;
         for (qsizetype k = 0; k < vecchi.size(); ++k) {
             const int r = righeVecchie.at(k);
@@ -174,7 +175,8 @@ public:
             const QString testo = Testo(index.row(), c);
             if (c < PrimoGiorno || c >= ColonnaTotale())
                 return testo;
-            const QString giorno = QLocale(QLocale::Italian).toString(m_c->Giorno(c - PrimoGiorno), u"dddd d"_s);
+            const QString giorno
+                = QLocale(QLocale::Italian).toString(m_c->Giorno(c - PrimoGiorno), u"dddd d"_s);
             return giorno + u": "_s + (testo.isEmpty() ? u"nessuna ora"_s : testo + u" ore"_s);
         }
         case Qt::TextAlignmentRole:
@@ -329,8 +331,8 @@ TfrmCalendario::TfrmCalendario(QWidget *parent)
         connect(vista, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex &indice) { ApriRegistro(indice.row()); });
 
-    m_esportazione = MenuEsportazione::Installa(tabella,
-        [this] { return ElencoCalendario::Esportazione(m_calendario, Ordine(), m_reparto); });
+    m_esportazione = MenuEsportazione::Installa(
+        tabella, [this] { return ElencoCalendario::Esportazione(m_calendario, Ordine(), m_reparto); });
     connect(m_bloccate, &QWidget::customContextMenuRequested, this, [this](const QPoint &punto) {
         QMenu *menu = m_esportazione->CreaMenu(this);
         menu->setAttribute(Qt::WA_DeleteOnClose);
@@ -357,8 +359,7 @@ void TfrmCalendario::Imposta(const RiepilogoTutti &r, const QList<int> &righe, c
 {
     m_reparto = reparto;
     m_senzaPrestazioni = senzaPrestazioni;
-    Accessibilita::MostraTesto(
-        m_ui->lblReparto, u"Reparto: "_s + (reparto.isEmpty() ? u"Tutti"_s : reparto));
+    Accessibilita::MostraTesto(m_ui->lblReparto, u"Reparto: "_s + (reparto.isEmpty() ? u"Tutti"_s : reparto));
     Calendario c = CalcolaCalendario(r, righe, inizio, fine);
     RiempiMesi(c.inizio.isValid() ? c.inizio : QDate::currentDate());
     if (c.esito == Calendario::Esito::IntervalloTroppoLungo)
@@ -390,7 +391,8 @@ void TfrmCalendario::Mostra(Calendario calendario, const QString &inizio, const 
         const QSignalBlocker blocco(m_ui->cmbMese);
         int indice = -1;
         if (valido) {
-            const QString nome = TestiCalendario::Mese(m_calendario.inizio.year(), m_calendario.inizio.month());
+            const QString nome
+                = TestiCalendario::Mese(m_calendario.inizio.year(), m_calendario.inizio.month());
             const auto mese = TestiCalendario::IntervalloMese(nome);
             if (mese && mese->first == m_calendario.inizio && mese->second == m_calendario.fine)
                 indice = m_ui->cmbMese->findText(nome);
@@ -492,7 +494,8 @@ void TfrmCalendario::cmbMeseCambiato(int indice)
         Mostra(m_calendario, m_inizio, m_fine);
         return;
     }
-    Mostra(CalcolaCalendario(r, RigheRiepilogo(r, m_reparto, m_senzaPrestazioni), inizio, fine), inizio, fine);
+    Mostra(
+        CalcolaCalendario(r, RigheRiepilogo(r, m_reparto, m_senzaPrestazioni), inizio, fine), inizio, fine);
     const QString avviso = ElencoRiepilogoTutti::AvvisoRegistri(r);
     if (!avviso.isEmpty())
         Messaggi::Avviso(this, avviso);

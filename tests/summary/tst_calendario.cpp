@@ -142,8 +142,8 @@ private slots:
         QFETCH(int, anno);
         const QDate pasqua = PasquaGauss(anno);
         QList<QDate> attese {QDate(anno, 1, 1), QDate(anno, 1, 6), QDate(anno, 4, 25), QDate(anno, 5, 1),
-            QDate(anno, 6, 2), QDate(anno, 8, 15), QDate(anno, 11, 1), QDate(anno, 12, 8), QDate(anno, 12, 25),
-            QDate(anno, 12, 26), pasqua, pasqua.addDays(1)};
+            QDate(anno, 6, 2), QDate(anno, 8, 15), QDate(anno, 11, 1), QDate(anno, 12, 8),
+            QDate(anno, 12, 25), QDate(anno, 12, 26), pasqua, pasqua.addDays(1)};
         if (anno >= 2026)
             attese.append(QDate(anno, 10, 4));
         std::sort(attese.begin(), attese.end());
@@ -193,7 +193,8 @@ private slots:
         QTest::newRow("an interval across two months")
             << u"20/01/2025"_s << u"19/02/2025"_s
             << QList<TSchedaLavoro> {Voce(u"19/01/2025"_s, u"9"_s), Voce(u"20/01/2025"_s, u"2"_s),
-                   Voce(u"01/02/2025"_s, u"3"_s), Voce(u"19/02/2025"_s, u"4"_s), Voce(u"20/02/2025"_s, u"9"_s)}
+                   Voce(u"01/02/2025"_s, u"3"_s), Voce(u"19/02/2025"_s, u"4"_s),
+                   Voce(u"20/02/2025"_s, u"9"_s)}
             << QStringList {u"20:2"_s, u"1:3"_s, u"19:4"_s} << u"9"_s;
         QTest::newRow("dates and hours in other forms")
             << u"01/03/2025"_s << u"31/03/2025"_s
@@ -279,7 +280,8 @@ private slots:
         QCOMPARE(ScriviDecimale(tuttiGiorni), u"660"_s);
         // 1 January: 20 entries of each (i = 0, 31, ... 589), a third of Bianchi's at 0,7.
         QCOMPARE(TestiCalendario::Ore(c.Ore(RigaDi(c, Rossi), 0)), u"2"_s);
-        QCOMPARE(TestiCalendario::Ore(c.totaliGiorno.at(0)), ScriviDecimale(2 + c.Ore(RigaDi(c, Bianchi), 0)));
+        QCOMPARE(
+            TestiCalendario::Ore(c.totaliGiorno.at(0)), ScriviDecimale(2 + c.Ore(RigaDi(c, Bianchi), 0)));
         for (int k = 0; k < c.righe.size(); ++k) {
             const LavoratoreRiepilogo &l = r.lavoratori.at(c.righe.at(k).lavoratore);
             QCOMPARE(c.righe.at(k).codiceFiscale, l.codiceFiscale);
@@ -305,8 +307,8 @@ private slots:
         QTest::newRow("32 days") << u"01/01/2026"_s << u"01/02/2026"_s
                                  << Calendario::Esito::IntervalloTroppoLungo << 0;
         QTest::newRow("one day") << u"10/01/2026"_s << u"10/01/2026"_s << Calendario::Esito::Completo << 1;
-        QTest::newRow("end before start") << u"10/01/2026"_s << u"09/01/2026"_s
-                                          << Calendario::Esito::IntervalloNonValido << 0;
+        QTest::newRow("end before start")
+            << u"10/01/2026"_s << u"09/01/2026"_s << Calendario::Esito::IntervalloNonValido << 0;
         QTest::newRow("not a date") << u"32/01/2026"_s << u"31/01/2026"_s
                                     << Calendario::Esito::IntervalloNonValido << 0;
     }
@@ -356,7 +358,8 @@ private slots:
         QTest::addColumn<QDate>("ultimo");
         QTest::newRow("Gennaio 2026") << u"Gennaio 2026"_s << QDate(2026, 1, 1) << QDate(2026, 1, 31);
         QTest::newRow("Febbraio 2024, leap") << u"Febbraio 2024"_s << QDate(2024, 2, 1) << QDate(2024, 2, 29);
-        QTest::newRow("Febbraio 2100, not leap") << u"Febbraio 2100"_s << QDate(2100, 2, 1) << QDate(2100, 2, 28);
+        QTest::newRow("Febbraio 2100, not leap")
+            << u"Febbraio 2100"_s << QDate(2100, 2, 1) << QDate(2100, 2, 28);
         QTest::newRow("Dicembre 2025") << u"Dicembre 2025"_s << QDate(2025, 12, 1) << QDate(2025, 12, 31);
         QTest::newRow("not a month") << u"Brumaio 2025"_s << QDate() << QDate();
         QTest::newRow("no year") << u"Marzo"_s << QDate() << QDate();

@@ -9,9 +9,9 @@
 #include "summary/elencocalendario.h"
 #include "support/registroprova.h"
 
+#include <QFile>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -122,7 +122,8 @@ class TstElencoCalendario : public QObject
         Scheda(u"VERDI GIUSEPPE"_s, Verdi, u"Magazzino"_s);
         Registro(Rossi,
             {Voce(u"31/03/2025"_s, u"9"_s), Voce(u"01/04/2025"_s, u"8"_s), Voce(u"01/04/2025"_s, u"0,5"_s),
-                Voce(u"21/04/2025"_s, u"4"_s), Voce(u"30/04/2025"_s, u"7,25"_s), Voce(u"01/05/2025"_s, u"9"_s)});
+                Voce(u"21/04/2025"_s, u"4"_s), Voce(u"30/04/2025"_s, u"7,25"_s),
+                Voce(u"01/05/2025"_s, u"9"_s)});
         Registro(Bianchi, {Voce(u"15/04/2025"_s, u"6"_s), Voce(u"30/04/2025"_s, u"1,75"_s)});
         Registro(Verdi, {Voce(u"02/04/2025"_s, u"8"_s), Voce(u"2 aprile"_s, u"3"_s)});
         m_r = CalcolaRiepilogoTutti(u"01/04/2025"_s, u"30/04/2025"_s);
@@ -160,9 +161,8 @@ private slots:
         QCOMPARE(x.value(u"sheets"_s).toArray(), QJsonArray({u"Calendario"_s}));
 
         const QJsonArray righe = x.value(u"rows"_s).toArray();
-        const auto cella = [&righe](int riga, int colonna) {
-            return righe.at(riga - 1).toArray().at(colonna).toObject();
-        };
+        const auto cella
+            = [&righe](int riga, int colonna) { return righe.at(riga - 1).toArray().at(colonna).toObject(); };
         // Five values above, an empty row, the header on row 7, three workers, the totals on 11.
         QCOMPARE(cella(1, 0).value(u"v"_s).toString(), u"Dal"_s);
         QCOMPARE(cella(4, 1).value(u"v"_s).toDouble(), 2.0); // readable workers
@@ -178,8 +178,7 @@ private slots:
 
         // Shaded: the weekends and the three holidays of the month, from the header to the totals.
         for (int g = 1; g <= 30; ++g) {
-            const bool festivo
-                = QDate(2025, 4, g).dayOfWeek() >= 6 || g == 20 || g == 21 || g == 25;
+            const bool festivo = QDate(2025, 4, g).dayOfWeek() >= 6 || g == 20 || g == 21 || g == 25;
             for (int riga : {7, 8, 9, 10, 11}) {
                 const QJsonValue fill = cella(riga, 2 + g).value(u"fill"_s);
                 QVERIFY2(festivo ? fill.toString() == u"D9D9D9"_s : fill.isNull(),
@@ -271,8 +270,9 @@ private slots:
         for (int i = 1; i <= 120; ++i) {
             const QString codice = u"LVR%1A01H501"_s.arg(i, 6, 10, QLatin1Char('0'));
             Scheda(u"LAVORATORE %1"_s.arg(i, 3, 10, QLatin1Char('0')), codice, u"Sala"_s);
-            Registro(codice, {Voce(u"01/01/2026"_s, QString::number(i % 9 + 1)),
-                                     Voce(u"31/01/2026"_s, u"%1,5"_s.arg(i % 7))});
+            Registro(codice,
+                {Voce(u"01/01/2026"_s, QString::number(i % 9 + 1)),
+                    Voce(u"31/01/2026"_s, u"%1,5"_s.arg(i % 7))});
         }
         const RiepilogoTutti r = CalcolaRiepilogoTutti(u"01/01/2026"_s, u"31/01/2026"_s);
         const Calendario c

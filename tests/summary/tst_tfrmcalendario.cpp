@@ -11,12 +11,13 @@
 #include "support/risponditorefile.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QComboBox>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -68,11 +69,19 @@ void Mesi()
     Scheda(u"BIANCHI LUIGI"_s, Bianchi, u"Vendite"_s);
     Scheda(u"VERDI GIUSEPPE"_s, Verdi, u"Magazzino"_s);
     Scheda(u"NERI ANTONIO"_s, Neri, u"Magazzino"_s);
-    Registro(Rossi, {Voce(u"02/01/2026"_s, u"8"_s), Voce(u"31/01/2026"_s, u"4,5"_s),
-                            Voce(u"02/02/2026"_s, u"3"_s)});
+    Registro(Rossi,
+        {Voce(u"02/01/2026"_s, u"8"_s), Voce(u"31/01/2026"_s, u"4,5"_s), Voce(u"02/02/2026"_s, u"3"_s)});
     Registro(Bianchi, {Voce(u"06/01/2026"_s, u"2"_s), Voce(u"07/01/2026"_s, u"20,25"_s)});
     Registro(Verdi, {Voce(u"15/01/2026"_s, u"1"_s), Voce(u"15/01/2026"_s, u"0,5"_s)});
     Registro(Neri, {Voce(u"27/02/2026"_s, u"6"_s)});
+}
+
+// The register's title; then the register is closed with its own button, the only way out.
+QString TitoloEChiudi(TfrmLavori_Svolti *registro)
+{
+    const QString titolo = registro->findChild<QLabel *>(u"lblTitolo"_s)->text();
+    QTest::mouseClick(registro->findChild<QPushButton *>(u"btnChiudi"_s), Qt::LeftButton);
+    return titolo;
 }
 
 // Runs `azione` on the modal window of type T as soon as it is shown, then closes it.
@@ -139,7 +148,8 @@ class TstTfrmCalendario : public QObject
         m_r = CalcolaRiepilogoTutti(inizio, fine);
         QCOMPARE(m_r.esito, RiepilogoTutti::Esito::Completo);
         m_w = std::make_unique<TfrmCalendario>();
-        m_w->Imposta(m_r, RigheRiepilogo(m_r, reparto, senzaPrestazioni), inizio, fine, reparto, senzaPrestazioni);
+        m_w->Imposta(
+            m_r, RigheRiepilogo(m_r, reparto, senzaPrestazioni), inizio, fine, reparto, senzaPrestazioni);
         m_w->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_w.get()));
     }
@@ -147,7 +157,8 @@ class TstTfrmCalendario : public QObject
     void CliccaIntestazione(int colonna)
     {
         QHeaderView *h = tabella()->horizontalHeader();
-        const QPoint punto(h->sectionViewportPosition(colonna) + h->sectionSize(colonna) / 2, h->height() / 2);
+        const QPoint punto(
+            h->sectionViewportPosition(colonna) + h->sectionSize(colonna) / 2, h->height() / 2);
         QTest::mouseClick(h->viewport(), Qt::LeftButton, {}, punto);
     }
 
@@ -265,8 +276,8 @@ private slots:
                 nomi.append(prima.toObject().value(u"v"_s).toString());
         }
         QCOMPARE(nomi.mid(nomi.indexOf(u"Lavoratore"_s)),
-            QStringList({u"Lavoratore"_s, u"VERDI GIUSEPPE"_s, u"ROSSI MARIO"_s, u"BIANCHI LUIGI"_s,
-                u"Totale"_s}));
+            QStringList(
+                {u"Lavoratore"_s, u"VERDI GIUSEPPE"_s, u"ROSSI MARIO"_s, u"BIANCHI LUIGI"_s, u"Totale"_s}));
     }
 
     // A double-click or Enter on a worker's row opens that worker's register; on the totals row,
@@ -278,8 +289,9 @@ private slots:
         QString titolo;
         {
             Osservatore<TfrmLavori_Svolti> oss(
-                [&titolo](TfrmLavori_Svolti *r) { titolo = r->findChild<QLabel *>(u"lblTitolo"_s)->text(); });
+                [&titolo](TfrmLavori_Svolti *r) { titolo = TitoloEChiudi(r); });
             const QRect r = tabella()->visualRect(modello()->index(1, 2 + 10));
+            QTest::mouseClick(tabella()->viewport(), Qt::LeftButton, {}, r.center());
             QTest::mouseDClick(tabella()->viewport(), Qt::LeftButton, {}, r.center());
             QVERIFY(oss.aperto);
         }
@@ -289,8 +301,9 @@ private slots:
         auto *bloccate = m_w->findChild<QTableView *>(u"tblBloccate"_s);
         {
             Osservatore<TfrmLavori_Svolti> oss(
-                [&titolo](TfrmLavori_Svolti *r) { titolo = r->findChild<QLabel *>(u"lblTitolo"_s)->text(); });
+                [&titolo](TfrmLavori_Svolti *r) { titolo = TitoloEChiudi(r); });
             const QRect r = bloccate->visualRect(modello()->index(2, 0));
+            QTest::mouseClick(bloccate->viewport(), Qt::LeftButton, {}, r.center());
             QTest::mouseDClick(bloccate->viewport(), Qt::LeftButton, {}, r.center());
             QVERIFY(oss.aperto);
         }
@@ -300,7 +313,7 @@ private slots:
         tabella()->setCurrentIndex(modello()->index(0, 2 + 6));
         {
             Osservatore<TfrmLavori_Svolti> oss(
-                [&titolo](TfrmLavori_Svolti *r) { titolo = r->findChild<QLabel *>(u"lblTitolo"_s)->text(); });
+                [&titolo](TfrmLavori_Svolti *r) { titolo = TitoloEChiudi(r); });
             QTest::keyClick(tabella(), Qt::Key_Return);
             QVERIFY(oss.aperto);
         }
