@@ -362,8 +362,10 @@ void TfrmCalendario::Imposta(const RiepilogoTutti &r, const QList<int> &righe, c
     Accessibilita::MostraTesto(m_ui->lblReparto, u"Reparto: "_s + (reparto.isEmpty() ? u"Tutti"_s : reparto));
     Calendario c = CalcolaCalendario(r, righe, inizio, fine);
     RiempiMesi(c.inizio.isValid() ? c.inizio : QDate::currentDate());
-    if (c.esito == Calendario::Esito::IntervalloTroppoLungo)
+    if (c.esito == Calendario::Esito::IntervalloTroppoLungo) {
         m_avviso = TestiCalendario::AvvisoTroppoLungo(inizio, fine);
+        m_ui->cmbMese->setPlaceholderText(u"Scegliere un mese"_s);
+    }
     Mostra(std::move(c), inizio, fine);
 }
 
