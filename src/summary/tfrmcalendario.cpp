@@ -289,6 +289,7 @@ TfrmCalendario::TfrmCalendario(QWidget *parent)
     // showing only the name and the code, scrolled up and down with it.
     m_bloccate = new QTableView(tabella);
     m_bloccate->setObjectName(u"tblBloccate"_s);
+    m_bloccate->setAccessibleName(u"Lavoratori del calendario"_s);
     m_bloccate->setModel(m_modello);
     m_bloccate->setSelectionModel(tabella->selectionModel());
     m_bloccate->setFocusPolicy(Qt::NoFocus);
