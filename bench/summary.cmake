@@ -6,3 +6,7 @@ target_link_libraries(bench_riepilogo PRIVATE orvalda_ui)
 # once. Run: bench_riepilogo_tutti --lavoratori 10000 --voci 100 (offscreen).
 add_executable(bench_riepilogo_tutti ${CMAKE_CURRENT_LIST_DIR}/bench_riepilogo_tutti.cpp ${CMAKE_CURRENT_LIST_DIR}/giri.h)
 target_link_libraries(bench_riepilogo_tutti PRIVATE orvalda_ui)
+# The calendar of a month against the summary of all workers of the same month, and its workbook
+# against the summary's. Run: bench_calendario --lavoratori 10000 --voci 100.
+add_executable(bench_calendario ${CMAKE_CURRENT_LIST_DIR}/bench_calendario.cpp ${CMAKE_CURRENT_LIST_DIR}/giri.h)
+target_link_libraries(bench_calendario PRIVATE orvalda_core)

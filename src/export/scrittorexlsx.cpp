@@ -18,6 +18,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double LarghezzaMassima = 60;
+// The fill of shaded columns: a light grey that prints as one.
+constexpr lxw_color_t ColoreOmbra = 0xD9D9D9;
 // Rows between two reports of progress: a report costs a call and a look at the clock.
 constexpr qsizetype PassoAvanzamento = 64;
 
@@ -85,28 +87,50 @@ public:
         format_set_align(m_dataGrassetto, LXW_ALIGN_LEFT);
     }
 
-    lxw_format *Numero(int decimali, bool grassetto)
+    lxw_format *Numero(int decimali, bool grassetto, bool ombra = false)
     {
-        lxw_format *&f = m_numeri[decimali * 2 + (grassetto ? 1 : 0)];
+        lxw_format *&f = m_numeri[decimali * 4 + (grassetto ? 1 : 0) + (ombra ? 2 : 0)];
         if (!f) {
             f = workbook_add_format(m_libro);
             format_set_num_format(f, FormatoNumero(decimali).constData());
             if (grassetto)
                 format_set_bold(f);
+            if (ombra)
+                Ombreggia(f);
         }
         return f;
     }
     lxw_format *Grassetto() const { return m_grassetto; }
+    // Text of a shaded column, bold or not.
+    lxw_format *TestoOmbra(bool grassetto)
+    {
+        lxw_format *&f = m_testiOmbra[grassetto ? 1 : 0];
+        if (!f) {
+            f = workbook_add_format(m_libro);
+            if (grassetto)
+                format_set_bold(f);
+            Ombreggia(f);
+        }
+        return f;
+    }
+    void Vuota(int riga, int colonna, lxw_format *formato)
+    {
+        Esito(worksheet_write_blank(m_foglio, lxw_row_t(riga), lxw_col_t(colonna), formato));
+    }
 
-    void Scrivi(int riga, int colonna, const Cella &cella, lxw_format *formatoNumero, bool grassetto = false)
+    // `formatoTesto`, when given, takes the place of the plain or bold text format.
+    void Scrivi(int riga, int colonna, const Cella &cella, lxw_format *formatoNumero, bool grassetto = false,
+        lxw_format *formatoTesto = nullptr)
     {
         const auto r = lxw_row_t(riga);
         const auto c = lxw_col_t(colonna);
         switch (cella.tipo) {
         case Cella::Tipo::Testo:
+            if (!formatoTesto && grassetto)
+                formatoTesto = m_grassetto;
             if (!cella.testo.isEmpty())
                 Esito(worksheet_write_string(
-                    m_foglio, r, c, TestoCella(cella.testo).constData(), grassetto ? m_grassetto : nullptr));
+                    m_foglio, r, c, TestoCella(cella.testo).constData(), formatoTesto));
             break;
         case Cella::Tipo::Numero:
             Esito(worksheet_write_number(m_foglio, r, c, cella.numero, formatoNumero));
@@ -135,12 +159,19 @@ public:
     lxw_error Errore() const { return m_errore; }
 
 private:
+    static void Ombreggia(lxw_format *f)
+    {
+        format_set_pattern(f, LXW_PATTERN_SOLID);
+        format_set_bg_color(f, ColoreOmbra);
+    }
+
     lxw_workbook *m_libro;
     lxw_worksheet *m_foglio;
     lxw_format *m_grassetto;
     lxw_format *m_data;
     lxw_format *m_dataGrassetto;
     QMap<int, lxw_format *> m_numeri;
+    lxw_format *m_testiOmbra[2] = {nullptr, nullptr};
     lxw_error m_errore = LXW_NO_ERROR;
 };
 
@@ -231,9 +262,16 @@ bool ScriviFoglio(
         else
             s.Formula(i, 1, u"=COUNTA("_s + intervallo + u')', v.valore.numero, s.Numero(0, true));
     }
+    QList<bool> ombra(colonne, false);
+    for (int c : t.colonneOmbreggiate) {
+        if (c >= 0 && c < colonne)
+            ombra[c] = true;
+    }
     for (int c = 0; c < colonne; ++c)
-        s.Scrivi(rigaIntestazione, c, Cella::DiTesto(t.intestazioni.at(c)), nullptr, true);
-    worksheet_freeze_panes(foglio, lxw_row_t(primaRiga), 0);
+        s.Scrivi(rigaIntestazione, c, Cella::DiTesto(t.intestazioni.at(c)), nullptr, true,
+            ombra[c] ? s.TestoOmbra(true) : nullptr);
+    worksheet_freeze_panes(
+        foglio, lxw_row_t(primaRiga), lxw_col_t(std::clamp(t.colonneBloccate, 0, colonne)));
 
     // On paper: a long list runs down the pages, never across them.
     worksheet_set_landscape(foglio);
@@ -254,7 +292,12 @@ bool ScriviFoglio(
 
     QList<lxw_format *> formatiNumero(colonne);
     for (int c = 0; c < colonne; ++c)
-        formatiNumero[c] = s.Numero(decimali[c], false);
+        formatiNumero[c] = s.Numero(decimali[c], false, ombra[c]);
+    const Tabella::SommaRiga &somma = t.sommaRiga;
+    const bool conSomma = somma.colonna >= 0 && somma.colonna < colonne && somma.prima >= 0
+        && somma.prima <= somma.ultima && somma.ultima < colonne;
+    const QString sommaDa = conSomma ? u"=SUM("_s + NomeColonna(somma.prima) : QString();
+    const QString sommaA = conSomma ? u':' + NomeColonna(somma.ultima) : QString();
     for (qsizetype r = 0; r < t.righe.size(); ++r) {
         if (r % PassoAvanzamento == 0
             && !Avanzamento::Passo(conteggio.avanzamento, conteggio.fatte + r, conteggio.totale)) {
@@ -262,8 +305,20 @@ bool ScriviFoglio(
             return false;
         }
         const QList<Cella> &riga = t.righe.at(r);
-        for (int c = 0; c < colonne && c < riga.size(); ++c)
-            s.Scrivi(primaRiga + int(r), c, riga.at(c), formatiNumero[c]);
+        const int n = primaRiga + int(r);
+        for (int c = 0; c < colonne && c < riga.size(); ++c) {
+            const Cella &cella = riga.at(c);
+            if (conSomma && c == somma.colonna && cella.tipo == Cella::Tipo::Numero) {
+                const QString numero = QString::number(n + 1);
+                s.Formula(n, c, sommaDa + numero + sommaA + numero + u')', cella.numero, formatiNumero[c]);
+            } else if (ombra[c]
+                && (cella.tipo == Cella::Tipo::Vuota
+                    || (cella.tipo == Cella::Tipo::Testo && cella.testo.isEmpty()))) {
+                s.Vuota(n, c, formatiNumero[c]);
+            } else {
+                s.Scrivi(n, c, cella, formatiNumero[c], false, ombra[c] ? s.TestoOmbra(false) : nullptr);
+            }
+        }
     }
 
     if (!t.totali.isEmpty()) {
@@ -274,15 +329,16 @@ bool ScriviFoglio(
             if (v.colonna < 0 || v.colonna >= colonne)
                 continue;
             const int d = v.formula == Tabella::Voce::Formula::Somma ? decimali[v.colonna] : 0;
+            lxw_format *formato = s.Numero(d, true, ombra[v.colonna]);
             if (v.formula == Tabella::Voce::Formula::Nessuna || t.righe.isEmpty()) {
-                s.Scrivi(rigaTotali, v.colonna, v.valore, s.Numero(d, true), true);
+                s.Scrivi(rigaTotali, v.colonna, v.valore, formato, true,
+                    ombra[v.colonna] ? s.TestoOmbra(true) : nullptr);
                 continue;
             }
             const QString intervallo = NomeColonna(v.colonna) + QString::number(primaRiga + 1) + u':'
                 + NomeColonna(v.colonna) + QString::number(rigaTotali);
             const QString funzione = v.formula == Tabella::Voce::Formula::Somma ? u"=SUM("_s : u"=COUNTA("_s;
-            s.Formula(
-                rigaTotali, v.colonna, funzione + intervallo + u')', v.valore.numero, s.Numero(d, true));
+            s.Formula(rigaTotali, v.colonna, funzione + intervallo + u')', v.valore.numero, formato);
         }
     }
 

@@ -65,6 +65,19 @@ struct Tabella
     // written with the value it gives, so a reader that does not compute formulas shows it too.
     QString etichettaTotali;
     QList<Voce> totali;
+    // Workbook only: columns shaded from the header to the totals (the days off of a calendar).
+    QList<int> colonneOmbreggiate;
+    // Workbook only: columns on the left that stay in view while the sheet scrolls sideways.
+    int colonneBloccate = 0;
+    // Workbook only: a column whose numbers are each the sum of the columns `prima` to `ultima`
+    // of their row, written as a SUM formula with the number as the value it gives.
+    struct SommaRiga
+    {
+        int colonna = -1;
+        int prima = 0;
+        int ultima = -1;
+    };
+    SommaRiga sommaRiga;
 
     int Colonne() const { return int(intestazioni.size()); }
 };

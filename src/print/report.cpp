@@ -194,7 +194,7 @@ public:
     // wastes at most a line at each page end, so this is close, and never needs a layout.
     static qint64 StimaPagine(const PaginaReport &pagina)
     {
-        const double altezza = pagina.AreaStampabile().height();
+        const double altezza = pagina.AreaStampabile().height() - std::max(0.0, pagina.altoBande);
         if (altezza <= Eps)
             return 1;
         double totale = 0;
@@ -207,7 +207,7 @@ public:
 
     void Esegui()
     {
-        if (m_altezza <= Eps || m_pagina.AreaStampabile().width() <= Eps)
+        if (m_altezza - m_inizio <= Eps || m_pagina.AreaStampabile().width() <= Eps)
             throw ErroreReport(u"I margini della pagina non lasciano spazio per la stampa."_s);
         NuovaPagina();
         const size_t prima = m_fuori.size() - 1;
@@ -238,7 +238,7 @@ private:
                 throw Interrotto {};
         }
         m_fuori.push_back({m_pagina.Impaginazione(), {}});
-        m_y = 0;
+        m_y = m_inizio;
         for (const auto &o : m_pagina.oggetti) {
             if (o->tipo() == OggettoReport::Tipo::Memo) {
                 const auto &m = static_cast<const MemoReport &>(*o);
@@ -273,7 +273,7 @@ private:
                 return;
             }
             if (!banda.divisibile) {
-                if (m_y > Eps) {
+                if (m_y > m_inizio + Eps) {
                     NuovaPagina();
                     continue;
                 }
@@ -284,7 +284,7 @@ private:
             }
             double taglio = Taglio(banda, memo, da + libero);
             if (taglio <= da + Eps) {
-                if (m_y > Eps) {
+                if (m_y > m_inizio + Eps) {
                     NuovaPagina();
                     continue;
                 }
@@ -365,6 +365,7 @@ private:
     QDateTime m_momento;
     std::vector<Report::PaginaPreparata> &m_fuori;
     double m_altezza;
+    double m_inizio = std::max(0.0, m_pagina.altoBande); // where the bands begin on a page
     double m_y = 0;
     Avanzamento *m_avanzamento;
     qint64 m_stimaPagine; // the pages estimated for the whole report
@@ -525,6 +526,7 @@ Report Report::Carica(const QString &percorso)
                 banda->oggetti.push_back(OggettoDa(vo.toObject()));
             pagina->bande.push_back(std::move(banda));
         }
+        pagina->altoBande = Mm(op, u"altoBande"_s);
         for (const QJsonValue &vo : op.value(u"oggetti"_s).toArray())
             pagina->oggetti.push_back(OggettoDa(vo.toObject()));
         r.m_pagine.push_back(std::move(pagina));

@@ -151,6 +151,9 @@ public:
     std::vector<std::unique_ptr<BandaReport>> bande;
     // Objects standing at fixed places on every page.
     std::vector<std::unique_ptr<OggettoReport>> oggetti;
+    // Where the bands begin on every page, in units from the top of the printable area: the room
+    // above is kept for fixed objects such as a header repeated on each page.
+    double altoBande = 0;
 
     QPageLayout Impaginazione() const;
     // Printable width and height in units.

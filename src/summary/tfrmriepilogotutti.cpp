@@ -13,6 +13,7 @@
 #include "services/pulsanti.h"
 #include "services/sfondo.h"
 #include "summary/elencoriepilogotutti.h"
+#include "summary/tfrmcalendario.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "ui_tfrmriepilogotutti.h"
 
@@ -192,6 +193,14 @@ TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
     connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmRiepilogoTutti::btnTrovaClick);
     connect(m_ui->btnStampa, &QPushButton::clicked, this, &TfrmRiepilogoTutti::btnStampaClick);
     connect(m_ui->btnEsci, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->btnCalendario, &QPushButton::clicked, this, [this] {
+        if (m_riepilogo.esito != RiepilogoTutti::Esito::Completo)
+            return;
+        TfrmCalendario calendario(this);
+        calendario.Imposta(m_riepilogo, m_righe->Righe(), m_dataInizio, m_dataFine, RepartoScelto(),
+            m_ui->chkSenzaPrestazioni->isChecked());
+        calendario.exec();
+    });
     connect(lista, &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex &indice) { ApriLavoratore(indice.row()); });
 
