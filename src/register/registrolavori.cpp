@@ -6,6 +6,7 @@
 #include "common/testo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -14,6 +15,15 @@ QString RegistroLavori::Cartella()
 {
     return Cartelle::NeiDati(u"Archivio_Lavori"_s) + QDir::separator();
 }
+
+namespace {
+
+QString NomeFile(const QString &codice)
+{
+    return u"Lavori_Dipendente_CF_"_s + codice + u".pro"_s;
+}
+
+} // namespace
 
 bool RegistroLavori::NomeAmmesso(const QString &codice)
 {
@@ -40,7 +50,18 @@ std::optional<QString> RegistroLavori::PercorsoPer(const QString &codiceFiscale,
             *errore = u"impossibile creare la cartella %1"_s.arg(cartella);
         return std::nullopt;
     }
-    return cartella + u"Lavori_Dipendente_CF_"_s + codice + u".pro"_s;
+    return cartella + NomeFile(codice);
+}
+
+std::optional<QString> RegistroLavori::PercorsoEsistente(const QString &codiceFiscale)
+{
+    const QString codice = Trim(codiceFiscale);
+    if (!NomeAmmesso(codice))
+        return std::nullopt;
+    const QString percorso = Cartella() + NomeFile(codice);
+    if (!QFileInfo(percorso).isFile())
+        return std::nullopt;
+    return percorso;
 }
 
 RegistroLavori::RegistroLavori(QString percorso) : m_percorso(std::move(percorso)) { }
@@ -122,6 +143,21 @@ std::optional<int> RegistroLavori::Aggiungi(const TSchedaLavoro &scheda)
     std::optional<int> numero;
     if (f.Apri(FileRecord::Uso::Scrittura))
         numero = f.Aggiungi(scheda.Codifica());
+    if (!numero)
+        m_errore = f.Errore();
+    return numero;
+}
+
+std::optional<int> RegistroLavori::AggiungiVoci(const QList<TSchedaLavoro> &voci)
+{
+    QByteArray dati;
+    dati.reserve(qsizetype(voci.size()) * DimensioneVoce);
+    for (const TSchedaLavoro &v : voci)
+        dati += v.Codifica();
+    FileRecord f(m_percorso, DimensioneVoce);
+    std::optional<int> numero;
+    if (f.Apri(FileRecord::Uso::Scrittura))
+        numero = f.AggiungiMolti(dati);
     if (!numero)
         m_errore = f.Errore();
     return numero;
