@@ -219,6 +219,8 @@ QList<Riga> Esamina(const LettoreFoglio::Foglio &foglio, const Mappatura &mappat
             }
         }
         e.Chiudi();
+        if (r.senzaScheda && e.duplicati.size() == 1)
+            e.etichetta = u"senza scheda"_s;
         righe.append(std::move(r));
     }
     return righe;
@@ -315,8 +317,7 @@ QString Rapporto(const QString &file, const QList<Riga> &righe, bool ancheSenzaS
     for (const Riga &riga : righe) {
         const Importazione::Esito &e = riga.esito;
         if (!DaScrivere(riga, ancheSenzaScheda))
-            saltate << u"riga %1 (%2): %3"_s.arg(e.riga).arg(
-                Importazione::TestoStato(e.stato), e.Motivi().join(u"; "_s));
+            saltate << u"riga %1 (%2): %3"_s.arg(e.riga).arg(e.TestoStato(), e.Motivi().join(u"; "_s));
         else if (nonScritti.contains(riga.codiceFiscale))
             saltate << u"riga %1 (registro non scritto): %2"_s.arg(e.riga).arg(riga.codiceFiscale);
         else if (!e.Motivi().isEmpty())

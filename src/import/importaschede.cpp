@@ -310,8 +310,7 @@ QString Rapporto(const QString &file, const QList<Riga> &righe, bool importaComu
     for (const Riga &riga : righe) {
         const Importazione::Esito &e = riga.esito;
         if (!DaScrivere(riga, importaComunque))
-            saltate << u"riga %1 (%2): %3"_s.arg(e.riga).arg(
-                Importazione::TestoStato(e.stato), e.Motivi().join(u"; "_s));
+            saltate << u"riga %1 (%2): %3"_s.arg(e.riga).arg(e.TestoStato(), e.Motivi().join(u"; "_s));
         else if (!e.avvisi.isEmpty() || !e.duplicati.isEmpty())
             avvisi << u"riga %1: %2"_s.arg(e.riga).arg(e.Motivi().join(u"; "_s));
     }

@@ -41,6 +41,12 @@ struct Esito
     QStringList errori;
     QStringList avvisi;
     QStringList duplicati;
+    // The state's name when it is not the usual one (a work entry without a card).
+    QString etichetta;
+    QString TestoStato() const
+    {
+        return etichetta.isEmpty() || stato != Stato::Duplicato ? Importazione::TestoStato(stato) : etichetta;
+    }
     QStringList Motivi() const { return errori + duplicati + avvisi; }
     void Chiudi()
     {
