@@ -128,8 +128,8 @@ TfrmImporta::TfrmImporta(Tipo tipo, const QString &percorso, QWidget *parent)
     m_ui->lblTitolo->setText(schede ? u"Importazione delle schede dei lavoratori"_s
                                     : u"Importazione delle prestazioni nei registri"_s);
     m_ui->chkComunque->setText(schede
-            ? u"importa comunque le schede il cui codice fiscale è già presente"_s
-            : u"importa anche senza scheda le prestazioni di codici fiscali senza scheda"_s);
+            ? u"importa comunque (anche le schede il cui codice fiscale è già in archivio o più volte nel file)"_s
+            : u"importa anche senza scheda (le prestazioni di un codice fiscale che nessuna scheda porta)"_s);
     m_ui->lblFile->setText(u"File: "_s + QDir::toNativeSeparators(m_percorso));
     m_ui->lblFile->setAccessibleName(u"File"_s);
     m_ui->cboFoglio->setAccessibleName(u"Foglio"_s);
