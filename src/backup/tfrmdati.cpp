@@ -5,6 +5,7 @@
 #include "backup/tfrmrapporto.h"
 #include "backup/verificaarchivio.h"
 #include "common/cartelle.h"
+#include "import/aperturaimportazione.h"
 #include "services/dialoghifile.h"
 #include "services/dialogoavanzamento.h"
 #include "services/messaggi.h"
@@ -135,6 +136,37 @@ TfrmDati::TfrmDati(QWidget *parent)
     automatica->addWidget(m_txtCartellaCopie, 2, 0);
     automatica->addWidget(m_btnSfogliaCopie, 2, 1);
 
+    // Cards and work entries to and from a spreadsheet.
+    auto *gruppoFogli = new QGroupBox(u"Fogli di calcolo"_s, this);
+    auto *fogli = new QGridLayout(gruppoFogli);
+    auto *btnImportaSchede = new QPushButton(u"Importa schede..."_s, this);
+    auto *btnImportaPrestazioni = new QPushButton(u"Importa prestazioni..."_s, this);
+    auto *btnEsportaSchede = new QPushButton(u"Esporta tutte le schede..."_s, this);
+    btnImportaSchede->setObjectName(u"btnImportaSchede"_s);
+    btnImportaPrestazioni->setObjectName(u"btnImportaPrestazioni"_s);
+    btnEsportaSchede->setObjectName(u"btnEsportaSchede"_s);
+    const QList<QPair<QPushButton *, QString>> righeFogli {
+        {btnImportaSchede, u"Nuove schede da un file Excel, LibreOffice o CSV, con anteprima."_s},
+        {btnImportaPrestazioni, u"Prestazioni nei registri dei lavoratori, con anteprima."_s},
+        {btnEsportaSchede, u"Tutte le schede in un file Excel o CSV."_s}};
+    for (int i = 0; i < righeFogli.size(); ++i) {
+        righeFogli.at(i).first->setAutoDefault(false);
+        righeFogli.at(i).first->setMinimumWidth(230);
+        fogli->addWidget(righeFogli.at(i).first, i, 0);
+        fogli->addWidget(new QLabel(righeFogli.at(i).second, this), i, 1);
+    }
+    fogli->setColumnStretch(1, 1);
+    connect(btnImportaSchede, &QPushButton::clicked, this, [this] {
+        if (AperturaImportazione::ImportaSchede(this))
+            AggiornaContenuto();
+    });
+    connect(btnImportaPrestazioni, &QPushButton::clicked, this, [this] {
+        if (AperturaImportazione::ImportaPrestazioni(this))
+            AggiornaContenuto();
+    });
+    connect(btnEsportaSchede, &QPushButton::clicked, this,
+        [this] { AperturaImportazione::EsportaTutteLeSchede(this); });
+
     auto *pulsanti = new QHBoxLayout;
     pulsanti->addStretch();
     pulsanti->addWidget(m_btnChiudi);
@@ -143,6 +175,7 @@ TfrmDati::TfrmDati(QWidget *parent)
     layout->addWidget(gruppoDati);
     layout->addWidget(gruppoCopie);
     layout->addWidget(gruppoAutomatica);
+    layout->addWidget(gruppoFogli);
     layout->addLayout(pulsanti);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
