@@ -4,6 +4,8 @@
 #include "common/datatesto.h"
 #include "common/testo.h"
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace Importazione {
@@ -77,6 +79,15 @@ QString TestoStato(Stato s)
 
 QString ControllaTesto(const QString &valore, int capacita, const QString &nome, Esito &esito)
 {
+    // Printable ASCII, the common case, needs neither composing nor a look at the code page.
+    if (std::all_of(
+            valore.begin(), valore.end(), [](QChar c) { return c.unicode() >= 32 && c.unicode() < 0x80; })) {
+        if (valore.size() > capacita)
+            esito.errori.append(u"«%1» è lungo %2 caratteri: il campo ne contiene al massimo %3"_s.arg(nome)
+                                    .arg(valore.size())
+                                    .arg(capacita));
+        return valore;
+    }
     // Stored as the card stores it: one character a byte, composed.
     QString v = valore.normalized(QString::NormalizationForm_C);
     bool aCapo = false;
