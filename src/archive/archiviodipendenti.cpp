@@ -62,6 +62,22 @@ std::optional<int> ArchivioDipendenti::AggiungiScheda(const TSchedaDipendente &s
     return p;
 }
 
+std::optional<int> ArchivioDipendenti::AggiungiSchede(
+    const QList<TSchedaDipendente> &schede, Avanzamento *avanzamento)
+{
+    QByteArray dati;
+    dati.reserve(qsizetype(schede.size()) * DimensioneScheda);
+    for (const TSchedaDipendente &s : schede)
+        dati += s.Codifica();
+    FileRecord f(m_percorso, DimensioneScheda);
+    if (!f.Apri(FileRecord::Uso::Scrittura))
+        return Fallito<int>(f);
+    const std::optional<int> p = f.AggiungiMolti(dati, avanzamento);
+    if (!p)
+        return Fallito<int>(f);
+    return p;
+}
+
 std::optional<QByteArray> ArchivioDipendenti::LeggiTutto()
 {
     FileRecord f(m_percorso, DimensioneScheda);

@@ -3,6 +3,7 @@
 #include "archive/tschedadipendente.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <optional>
@@ -45,6 +46,13 @@ public:
 
     // Writes the record right after the last whole record; returns its position.
     std::optional<int> AggiungiScheda(const TSchedaDipendente &scheda);
+
+    // Writes the records after the last whole record in one save under one exclusive lock: all
+    // of them or none (a failure or a power cut half-way leaves the archive as it was). Returns
+    // the position of the first. `avanzamento` hears the records written and may stop the save
+    // (nothing is then written).
+    std::optional<int> AggiungiSchede(
+        const QList<TSchedaDipendente> &schede, Avanzamento *avanzamento = nullptr);
 
     // The bytes of every whole record in one read, the whole archive in memory at once. The search
     // reads with LeggiInSequenza instead; this stays as the plain reading it is measured against.

@@ -6,6 +6,7 @@
 #include "backup/verificaarchivio.h"
 #include "common/cartelle.h"
 #include "services/accessibilita.h"
+#include "import/aperturaimportazione.h"
 #include "services/dialoghifile.h"
 #include "services/dialogoavanzamento.h"
 #include "services/messaggi.h"
@@ -83,6 +84,16 @@ TfrmDati::TfrmDati(QWidget *parent) : QDialog(parent), m_ui(std::make_unique<Ui:
     connect(m_ui->chkCopiaUscita, &QCheckBox::clicked, this, &TfrmDati::chkCopiaUscitaClick);
     connect(m_ui->txtCartellaCopie, &QLineEdit::editingFinished, this, &TfrmDati::SalvaImpostazioni);
     connect(m_ui->btnChiudi, &QPushButton::clicked, this, &QDialog::accept);
+    connect(m_ui->btnImportaSchede, &QPushButton::clicked, this, [this] {
+        if (AperturaImportazione::ImportaSchede(this))
+            AggiornaContenuto();
+    });
+    connect(m_ui->btnImportaPrestazioni, &QPushButton::clicked, this, [this] {
+        if (AperturaImportazione::ImportaPrestazioni(this))
+            AggiornaContenuto();
+    });
+    connect(m_ui->btnEsportaSchede, &QPushButton::clicked, this,
+        [this] { AperturaImportazione::EsportaTutteLeSchede(this); });
 
     AggiornaContenuto();
 }

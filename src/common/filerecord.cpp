@@ -1,5 +1,7 @@
 #include "common/filerecord.h"
 
+#include "common/avanzamento.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,6 +9,7 @@
 #include <QSet>
 #include <atomic>
 #include <cstring>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -17,6 +20,10 @@ std::atomic<bool> g_ultimoOccupato {false};
 
 constexpr char kFirma[8] = {'O', 'R', 'V', 'G', 'I', 'O', '0', '2'};
 constexpr qsizetype kTestata = 8 + 4 * 8;
+// The journal of an append of several records: one more figure, how many, after the head.
+constexpr char kFirmaMolti[8] = {'O', 'R', 'V', 'G', 'I', 'M', '0', '1'};
+// An append of several records goes to the file in pieces of about this size.
+constexpr qint64 kPezzoAggiunta = 1 << 20;
 // A journal holds at most one record twice; anything larger is damaged.
 constexpr qint64 kMassimoRecord = 1 << 20;
 
@@ -76,15 +83,19 @@ struct Giornale
     qint64 lunghezza = 0;
     QByteArray vecchi;
     QByteArray nuovi;
+    // Records appended from `offset`; `nuovi` then holds the first of them only.
+    qint64 quanti = 1;
 };
 
 QByteArray Componi(const Giornale &g)
 {
-    QByteArray b(kFirma, 8);
+    QByteArray b(g.quanti == 1 ? kFirma : kFirmaMolti, 8);
     Metti64(b, g.offset);
     Metti64(b, g.lunghezza);
     Metti64(b, g.vecchi.size());
     Metti64(b, g.nuovi.size());
+    if (g.quanti != 1)
+        Metti64(b, g.quanti);
     b += g.vecchi;
     b += g.nuovi;
     const quint32 h = Fnv1a(b.constData(), b.size());
@@ -97,22 +108,31 @@ QByteArray Componi(const Giornale &g)
 // the record itself was touched, so there is nothing to undo.
 std::optional<Giornale> Interpreta(const QByteArray &b)
 {
-    if (b.size() < kTestata + 4 || std::memcmp(b.constData(), kFirma, 8) != 0)
+    if (b.size() < kTestata + 4)
         return std::nullopt;
+    const bool molti = std::memcmp(b.constData(), kFirmaMolti, 8) == 0;
+    if (!molti && std::memcmp(b.constData(), kFirma, 8) != 0)
+        return std::nullopt;
+    const qsizetype testata = molti ? kTestata + 8 : kTestata;
     Giornale g;
     g.offset = Prendi64(b.constData() + 8);
     g.lunghezza = Prendi64(b.constData() + 16);
     const qint64 nv = Prendi64(b.constData() + 24);
     const qint64 nn = Prendi64(b.constData() + 32);
-    if (nv < 0 || nn < 0 || nv > kMassimoRecord || nn > kMassimoRecord || b.size() != kTestata + nv + nn + 4)
+    if (nv < 0 || nn < 0 || nv > kMassimoRecord || nn > kMassimoRecord || b.size() != testata + nv + nn + 4)
         return std::nullopt;
+    if (molti) {
+        g.quanti = Prendi64(b.constData() + kTestata);
+        if (g.quanti < 1 || g.quanti > std::numeric_limits<int>::max())
+            return std::nullopt;
+    }
     quint32 h = 0;
     for (int i = 3; i >= 0; --i)
-        h = h << 8 | quint8(b.at(kTestata + nv + nn + i));
-    if (h != Fnv1a(b.constData(), kTestata + nv + nn))
+        h = h << 8 | quint8(b.at(testata + nv + nn + i));
+    if (h != Fnv1a(b.constData(), testata + nv + nn))
         return std::nullopt;
-    g.vecchi = b.mid(kTestata, nv);
-    g.nuovi = b.mid(kTestata + nv, nn);
+    g.vecchi = b.mid(testata, nv);
+    g.nuovi = b.mid(testata + nv, nn);
     return g;
 }
 
@@ -128,10 +148,12 @@ bool Corrisponde(const Giornale &g, int dimensione, FileNativo::File &file)
         || g.offset > g.lunghezza || g.offset % dimensione != 0 || g.nuovi.size() != dimensione
         || g.vecchi.size() != std::min<qint64>(g.lunghezza - g.offset, dimensione))
         return false;
-    const qint64 fine = g.offset + dimensione;
+    // An append of several records may have reached any length up to its last record; its first
+    // record is checked byte by byte below.
+    const qint64 fine = g.offset + dimensione * g.quanti;
     if (lunghezzaFile > std::max(g.lunghezza, fine))
         return false;
-    const qint64 presenti = std::min<qint64>(lunghezzaFile, fine) - g.offset;
+    const qint64 presenti = std::min<qint64>(lunghezzaFile, g.offset + dimensione) - g.offset;
     QByteArray ora(qsizetype(presenti), Qt::Uninitialized);
     if (!file.Leggi(g.offset, ora.data(), std::size_t(ora.size())))
         return false;
@@ -569,4 +591,105 @@ bool FileRecord::ScriviProtetto(qint64 offset, const QByteArray &dati)
         return false;
     }
     return true;
+}
+
+std::optional<int> FileRecord::AggiungiMolti(const QByteArray &record, Avanzamento *avanzamento)
+{
+    if (!m_scrittura || !m_file.Aperto()) {
+        m_errore = u"file non aperto per la scrittura"_s;
+        return std::nullopt;
+    }
+    if (record.isEmpty() || record.size() % m_dimensione != 0) {
+        m_errore = u"%1 byte non sono record interi di %2"_s.arg(record.size()).arg(m_dimensione);
+        return std::nullopt;
+    }
+    const std::optional<int> numero = NumeroRecord();
+    if (!numero)
+        return std::nullopt;
+    const qint64 quanti = record.size() / m_dimensione;
+    if (*numero + quanti > std::numeric_limits<int>::max()) {
+        m_errore = u"troppi record"_s;
+        return std::nullopt;
+    }
+    const std::int64_t lunghezza = m_file.Dimensione();
+    if (lunghezza < 0) {
+        Fallito(m_file.Errore());
+        return std::nullopt;
+    }
+    const qint64 offset = qint64(*numero) * m_dimensione;
+    Giornale g;
+    g.offset = offset;
+    g.lunghezza = lunghezza;
+    g.quanti = quanti;
+    // The bytes of an incomplete last record, which the first new one covers.
+    g.vecchi.resize(qsizetype(std::clamp<qint64>(lunghezza - offset, 0, m_dimensione)));
+    g.nuovi = record.left(m_dimensione);
+    if (!m_file.Leggi(offset, g.vecchi.data(), std::size_t(g.vecchi.size()))) {
+        Fallito(m_file.Errore());
+        return std::nullopt;
+    }
+
+    const QString percorsoGiornale = PercorsoGiornale(m_percorso);
+    const std::filesystem::path giornale = FileRecord::PercorsoNativo(percorsoGiornale);
+    const std::filesystem::path cartella = CartellaDi(m_percorso);
+    {
+        FileNativo::File f;
+        if (!f.CreaNuovo(giornale)) {
+            if (f.Negato()) {
+                g_ultimoCartella.store(true);
+                m_errore = u"impossibile creare %1: la cartella deve essere scrivibile (%2)"_s.arg(
+                    percorsoGiornale, QString::fromLocal8Bit(f.Errore()));
+            } else {
+                Fallito(f.Errore());
+            }
+            return std::nullopt;
+        }
+        const QByteArray b = Componi(g);
+        if (!f.Scrivi(0, b.constData(), std::size_t(b.size())) || !f.Sincronizza()
+            || !FileNativo::SincronizzaCartella(cartella)) {
+            Fallito(f.Errore());
+            f.Chiudi();
+            FileNativo::Rimuovi(giornale);
+            return std::nullopt;
+        }
+    }
+
+    // Whatever stops the writing (a failure, the user) takes the file back to its old length.
+    const auto annulla = [&](const QString &motivo) {
+        if (Annulla(offset, g.vecchi, lunghezza)) {
+            FileNativo::Rimuovi(giornale);
+            FileNativo::SincronizzaCartella(cartella);
+        }
+        m_errore = motivo;
+        return std::nullopt;
+    };
+    const qint64 pezzo = std::max<qint64>(1, kPezzoAggiunta / m_dimensione) * m_dimensione;
+    for (qint64 scritti = 0; scritti < record.size();) {
+        const qint64 n = std::min<qint64>(pezzo, record.size() - scritti);
+        if (!m_file.Scrivi(offset + scritti, record.constData() + scritti, std::size_t(n))) {
+            const std::string motivo = m_file.Errore();
+            return annulla(QString::fromLocal8Bit(motivo.data(), qsizetype(motivo.size())));
+        }
+        scritti += n;
+        if (!Avanzamento::Passo(avanzamento, scritti / m_dimensione, quanti) && scritti < record.size())
+            return annulla(u"scrittura annullata"_s);
+    }
+    if (!m_file.Sincronizza()) {
+        const std::string motivo = m_file.Errore();
+        return annulla(QString::fromLocal8Bit(motivo.data(), qsizetype(motivo.size())));
+    }
+
+    if (!FileNativo::Rimuovi(giornale)) {
+        FileNativo::File f;
+        if (!f.ApriSenzaLink(giornale, true) || !f.Tronca(0) || !f.Sincronizza()) {
+            Annulla(offset, g.vecchi, lunghezza);
+            m_errore = u"impossibile rimuovere %1"_s.arg(percorsoGiornale);
+            return std::nullopt;
+        }
+    }
+    if (!FileNativo::SincronizzaCartella(cartella)) {
+        m_errore = u"impossibile salvare su disco la cartella di %1"_s.arg(m_percorso);
+        return std::nullopt;
+    }
+    return *numero + 1;
 }

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class Avanzamento;
+
 // One operation on a file of fixed-size records (the worker archive, a work register): the one
 // place that opens such a file, locks it and writes it, so that several copies of the program
 // on one shared folder never lose or mix records.
@@ -65,6 +67,12 @@ public:
     // Needs Apri(Scrittura). Overwrites record n in place; a record past the last whole one is
     // refused and nothing is written.
     bool Riscrivi(int n, const QByteArray &record);
+    // Needs Apri(Scrittura). Writes `record` (whole records, one or more) right after the last
+    // whole record as one save: all of them land or none does, a power cut included (the
+    // journal then keeps the file's former length). Returns the number of the first new
+    // record. `avanzamento` hears the records written; once it answers Annullato the file goes
+    // back to what it was and the answer is empty.
+    std::optional<int> AggiungiMolti(const QByteArray &record, Avanzamento *avanzamento = nullptr);
 
     const QString &Errore() const { return m_errore; }
     // The opening failed because another computer or program held the lock.

@@ -7,6 +7,7 @@
 #include "common/testo.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -37,6 +38,17 @@ std::optional<QString> RegistroLavori::PercorsoPer(const QString &codiceFiscale,
         return std::nullopt;
     }
     return cartella + LayoutDati::NomeRegistro(codice);
+}
+
+std::optional<QString> RegistroLavori::PercorsoEsistente(const QString &codiceFiscale)
+{
+    const QString codice = Trim(codiceFiscale);
+    if (!NomeAmmesso(codice))
+        return std::nullopt;
+    const QString percorso = Cartella() + LayoutDati::NomeRegistro(codice);
+    if (!QFileInfo(percorso).isFile())
+        return std::nullopt;
+    return percorso;
 }
 
 RegistroLavori::RegistroLavori(QString percorso) : m_percorso(std::move(percorso)) { }
@@ -118,6 +130,21 @@ std::optional<int> RegistroLavori::Aggiungi(const TSchedaLavoro &scheda)
     std::optional<int> numero;
     if (f.Apri(FileRecord::Uso::Scrittura))
         numero = f.Aggiungi(scheda.Codifica());
+    if (!numero)
+        m_errore = f.Errore();
+    return numero;
+}
+
+std::optional<int> RegistroLavori::AggiungiVoci(const QList<TSchedaLavoro> &voci)
+{
+    QByteArray dati;
+    dati.reserve(qsizetype(voci.size()) * DimensioneVoce);
+    for (const TSchedaLavoro &v : voci)
+        dati += v.Codifica();
+    FileRecord f(m_percorso, DimensioneVoce);
+    std::optional<int> numero;
+    if (f.Apri(FileRecord::Uso::Scrittura))
+        numero = f.AggiungiMolti(dati);
     if (!numero)
         m_errore = f.Errore();
     return numero;

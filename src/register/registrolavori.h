@@ -42,6 +42,8 @@ public:
     // exists, creating it and any missing parent. Returns nothing, and creates nothing, when the
     // code cannot name a file (NomeAmmesso); returns nothing when the folder cannot be made.
     static std::optional<QString> PercorsoPer(const QString &codiceFiscale, QString *errore = nullptr);
+    // The path of the register of `codiceFiscale` when that file exists; nothing is created.
+    static std::optional<QString> PercorsoEsistente(const QString &codiceFiscale);
 
     explicit RegistroLavori(QString percorso);
     const QString &Percorso() const { return m_percorso; }
@@ -71,6 +73,10 @@ public:
     // Writes the entry after the last whole one, on disk before returning; returns its number
     // (the former number of entries plus 1).
     std::optional<int> Aggiungi(const TSchedaLavoro &scheda);
+
+    // Writes the entries after the last whole one in one save under one lock: all of them or none,
+    // on disk before returning; returns the number of the first.
+    std::optional<int> AggiungiVoci(const QList<TSchedaLavoro> &voci);
 
     // Overwrites entry n in place, on disk before returning. n must be 1 to NumeroVoci(): an
     // entry past the end (the file shrank meanwhile) is refused and nothing is written.
