@@ -226,35 +226,61 @@ namespace {
 
 // One summary being computed: takes the entries in file order, a block at a time, and keeps the
 // bytes of the selected ones only.
+//
+// A register holds long runs of equal dates and of equal hours, so a date or an hours field is
+// read only when its bytes differ from the field before it; runs of selected entries are kept
+// with one copy each, and the hours are added only for selected entries (adding 0 leaves the
+// compensated sum as it is).
 class Calcolo
 {
 public:
-    Calcolo(Riepilogo &r, int primo, int ultimo) : m_r(r), m_primo(primo), m_ultimo(ultimo) { }
+    Calcolo(Riepilogo &r, int primo, int ultimo) : m_r(r), m_primo(primo), m_ultimo(ultimo)
+    {
+        Q_ASSERT(CampoData.capacita + 1 == int(sizeof m_data));
+        Q_ASSERT(CampoOre.capacita + 1 == int(sizeof m_oreTesto));
+    }
 
     // Takes `numero` whole entries at `voci`, the first being entry `prima`. False once an entry
     // could not be read: the computation has stopped there.
     bool Prendi(const char *voci, int numero, int prima)
     {
-        for (int k = 0; k < numero; ++k) {
-            const char *voce = voci + qsizetype(k) * Dimensione;
-            const int giorno = m_date.Leggi(voce + CampoData.offset);
-            const bool scelta = giorno >= m_primo && giorno <= m_ultimo;
-            // The hours of an entry outside the interval are never read.
-            double ore = 0;
-            const bool oreLette = scelta && OreVoce(voce + CampoOre.offset, ore);
-            if (scelta)
-                m_r.dati.insert(m_r.dati.end(), voce, voce + Dimensione);
-            if (giorno < 0 || (scelta && !oreLette)) [[unlikely]] {
-                // The entry's own line stays, the last one, when only its hours could not be read.
-                m_r.esito = Riepilogo::Esito::VoceIlleggibile;
-                m_r.numeroVoce = prima + k;
-                m_r.dataVoce = CampoCorto::Leggi(voce + CampoData.offset, CampoData.capacita);
-                m_r.attivitaVoce = CampoCorto::Leggi(voce + CampoAttivita.offset, CampoAttivita.capacita);
-                m_r.oreVoce = CampoCorto::Leggi(voce + CampoOre.offset, CampoOre.capacita);
-                return false;
+        const char *const fine = voci + qsizetype(numero) * Dimensione;
+        const char *corsa = nullptr; // the first of the selected entries not kept yet
+        for (const char *voce = voci; voce < fine; voce += Dimensione) {
+            const char *data = voce + CampoData.offset;
+            if (!m_haData || std::memcmp(data, m_data, sizeof m_data) != 0) {
+                std::memcpy(m_data, data, sizeof m_data);
+                m_haData = true;
+                m_giorno = m_date.Leggi(data);
+                m_scelta = m_giorno >= m_primo && m_giorno <= m_ultimo;
             }
-            m_somma.Aggiungi(scelta ? ore : 0.0);
+            if (!m_scelta) {
+                if (corsa) {
+                    Tieni(corsa, voce);
+                    corsa = nullptr;
+                }
+                if (m_giorno < 0) [[unlikely]]
+                    return Illeggibile(voce, prima + int((voce - voci) / Dimensione));
+                continue;
+            }
+            if (!corsa)
+                corsa = voce;
+            // The hours of an entry outside the interval are never read.
+            const char *ore = voce + CampoOre.offset;
+            if (!m_haOre || std::memcmp(ore, m_oreTesto, sizeof m_oreTesto) != 0) [[unlikely]] {
+                std::memcpy(m_oreTesto, ore, sizeof m_oreTesto);
+                m_haOre = true;
+                m_oreLette = OreVoce(ore, m_ore);
+            }
+            if (!m_oreLette) [[unlikely]] {
+                // The entry's own line stays, the last one, when only its hours could not be read.
+                Tieni(corsa, voce + Dimensione);
+                return Illeggibile(voce, prima + int((voce - voci) / Dimensione));
+            }
+            m_somma.Aggiungi(m_ore);
         }
+        if (corsa)
+            Tieni(corsa, fine);
         return true;
     }
 
@@ -265,11 +291,33 @@ public:
     }
 
 private:
+    void Tieni(const char *da, const char *a) { m_r.dati.insert(m_r.dati.end(), da, a); }
+
+    bool Illeggibile(const char *voce, int numero)
+    {
+        m_r.esito = Riepilogo::Esito::VoceIlleggibile;
+        m_r.numeroVoce = numero;
+        m_r.dataVoce = CampoCorto::Leggi(voce + CampoData.offset, CampoData.capacita);
+        m_r.attivitaVoce = CampoCorto::Leggi(voce + CampoAttivita.offset, CampoAttivita.capacita);
+        m_r.oreVoce = CampoCorto::Leggi(voce + CampoOre.offset, CampoOre.capacita);
+        return false;
+    }
+
     Riepilogo &m_r;
     int m_primo;
     int m_ultimo;
     SommaCompensata m_somma;
     LettoreDate m_date {QDate::currentDate().year()};
+
+    // The last date and hours fields read, byte for byte (length and capacity), and what they gave.
+    bool m_haData = false;
+    char m_data[1 + 10] {};
+    int m_giorno = 0;
+    bool m_scelta = false;
+    bool m_haOre = false;
+    char m_oreTesto[1 + 28] {};
+    double m_ore = 0;
+    bool m_oreLette = false;
 };
 
 // The interval as two day numbers, or nothing when either end is not a date.

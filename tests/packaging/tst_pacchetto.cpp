@@ -131,9 +131,11 @@ private slots:
         };
         QCOMPARE(campo(u"Package"_s), u"orvalda"_s);
         QCOMPARE(campo(u"Architecture"_s), u"amd64"_s);
-        // Dependencies come from the libraries the program links.
+        // Dependencies come from the libraries the program links, and those it loads when first
+        // used (the ZIP and the spreadsheet libraries).
         const QString dipende = campo(u"Depends"_s);
-        for (const QString &lib : {u"libqt6widgets6"_s, u"libqt6multimedia6"_s, u"libqt6svg6"_s, u"libc6"_s})
+        for (const QString &lib : {u"libqt6widgets6"_s, u"libqt6multimedia6"_s, u"libqt6svg6"_s, u"libc6"_s,
+                 u"libzip4"_s, u"libxlsxwriter4"_s})
             QVERIFY2(dipende.contains(lib), qPrintable(dipende));
         const QString raccomanda = campo(u"Recommends"_s);
         for (const QString &p : {u"gstreamer1.0-plugins-good"_s, u"gstreamer1.0-plugins-base"_s})

@@ -1,9 +1,14 @@
 #include "common/cartelle.h"
+#include "common/datatesto.h"
+#include "common/numerotesto.h"
 #include "register/registrolavori.h"
 #include "summary/riepilogo.h"
+#include "summary/sommacompensata.h"
 
+#include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <optional>
@@ -27,6 +32,48 @@ TSchedaLavoro Voce(const QString &data, const QString &ore = u"8"_s, const QStri
 
 // (date, hours) pairs
 using Voci = QList<QPair<QString, QString>>;
+
+// The summary worked out the slow way, entry by entry from decoded texts: the date read as a date
+// and compared as a QDate, the hours read as a decimal number, added by the compensated sum. The
+// summary reads the stored bytes instead and skips the fields it has just read; it must give
+// the same result down to the last digit.
+struct Lento
+{
+    Riepilogo::Esito esito = Riepilogo::Esito::Completo;
+    QStringList righe;
+    double totale = 0;
+    int numeroVoce = 0;
+    QString dataVoce, attivitaVoce, oreVoce;
+};
+
+Lento RegolaLenta(const QByteArray &voci, const QString &dal, const QString &al)
+{
+    const int anno = QDate::currentDate().year();
+    const QDate inizio = *LeggiData(dal, anno);
+    const QDate fine = *LeggiData(al, anno);
+    Lento r;
+    SommaCompensata somma;
+    for (qsizetype i = 0; i + TSchedaLavoro::Dimensione <= voci.size(); i += TSchedaLavoro::Dimensione) {
+        const TSchedaLavoro s = TSchedaLavoro::Decodifica(voci.constData() + i);
+        const std::optional<QDate> data = LeggiData(s.Data, anno);
+        const bool scelta = data && *data >= inizio && *data <= fine;
+        const std::optional<double> ore = scelta ? LeggiDecimale(s.TotOre) : std::nullopt;
+        if (scelta)
+            r.righe.append(RigaLavoro(s));
+        if (!data || (scelta && !ore)) {
+            r.esito = Riepilogo::Esito::VoceIlleggibile;
+            r.numeroVoce = int(i / TSchedaLavoro::Dimensione) + 1;
+            r.dataVoce = s.Data;
+            r.attivitaVoce = s.Attivita;
+            r.oreVoce = s.TotOre;
+            return r;
+        }
+        if (scelta)
+            somma.Aggiungi(*ore);
+    }
+    r.totale = somma.Valore();
+    return r;
+}
 
 } // namespace
 
@@ -331,6 +378,107 @@ private slots:
         const Riepilogo s = CalcolaRiepilogo(dati, u"01/03/2025"_s, u"31/03/2025"_s);
         QCOMPARE(s.Righe(), attese);
         QCOMPARE(s.numeroVoce, illeggibile);
+    }
+
+    // The summary's own reading against the slow rule, on registers made of edge rows in a fixed
+    // shuffled order, so that every kind of field follows every other and repeats of the same
+    // bytes come in runs and alone. Each row's entries are written both as the program writes
+    // them and with other bytes left after the text of a field.
+    void fastReadingMatchesTheSlowRule_data()
+    {
+        QTest::addColumn<QStringList>("date");
+        QTest::addColumn<QStringList>("ore");
+        QTest::addColumn<QString>("dal");
+        QTest::addColumn<QString>("al");
+        QTest::addColumn<int>("voci");
+
+        const QStringList attorno {u"28/02/2025"_s, u"28/2/2025"_s, u"01/03/2025"_s, u"1/3/2025"_s,
+            u"01/3/2025"_s, u"02/03/2025"_s, u"30/03/2025"_s, u"31/03/2025"_s, u"31/3/2025"_s,
+            u"01/04/2025"_s, u"1/4/2025"_s, u"1/3/25"_s, u"31/03/25"_s, u" 1/3/2025"_s, u"01/03/2025/"_s,
+            u"1/3"_s, u"01/03/2024"_s, u"01/03/2026"_s, u"31/12/2024"_s, u"01/01/2026"_s};
+        const QStringList ore {u"8"_s, u"8"_s, u"7,5"_s, u"0,1"_s, u"0,2"_s, u"0,3"_s, u"0"_s, u"007"_s,
+            u" 2,25"_s, u"1,75 "_s, u"1,123456789012345"_s, u"0,000000000000001"_s, u"123456789012,5"_s,
+            u"3,333333333333333333"_s, u"1e3"_s, u"+2"_s, u"-1,5"_s, u"9,"_s, u"999"_s};
+        QTest::newRow("around the ends of March")
+            << attorno << ore << u"01/03/2025"_s << u"31/03/2025"_s << 3000;
+        QTest::newRow("a single day") << attorno << ore << u"1/3/2025"_s << u"01/03/2025"_s << 3000;
+        QTest::newRow("nothing in the interval")
+            << attorno << ore << u"01/05/2025"_s << u"31/05/2025"_s << 1000;
+        QTest::newRow("tenths, many times")
+            << QStringList {u"10/03/2025"_s, u"10/3/2025"_s, u"15/04/2025"_s}
+            << QStringList {u"0,1"_s, u"0,7"_s, u"0,01"_s} << u"01/03/2025"_s << u"31/03/2025"_s << 20000;
+        for (const QString &anno : {u"1900"_s, u"2000"_s, u"2100"_s}) {
+            // Only 2000 has a 29 February: the others stop at their first one.
+            const QStringList febbraio {u"28/02/"_s + anno, u"29/02/"_s + anno, u"29/2/"_s + anno,
+                u"01/03/"_s + anno, u"1/3/"_s + anno};
+            QTest::newRow(qPrintable(u"29 February "_s + anno))
+                << febbraio << ore.mid(0, 4) << u"28/02/"_s + anno << u"01/03/"_s + anno << 200;
+        }
+        QTest::newRow("an unreadable date after many readable ones")
+            << (attorno + QStringList {u"30/02/2025"_s}) << ore << u"01/01/2020"_s << u"31/12/2030"_s << 3000;
+        QTest::newRow("unreadable hours inside the interval")
+            << attorno << (ore + QStringList {u"x"_s, u""_s, u"7.5"_s, u"1,2,3"_s}) << u"01/03/2025"_s
+            << u"31/03/2025"_s << 3000;
+        QTest::newRow("unreadable dates and hours outside")
+            << QStringList {u"10/03/2025"_s, u"10/04/2025"_s} << QStringList {u"5"_s, u"cinque"_s, u""_s}
+            << u"01/04/2025"_s << u"30/04/2025"_s << 300;
+    }
+
+    void fastReadingMatchesTheSlowRule()
+    {
+        QFETCH(QStringList, date);
+        QFETCH(QStringList, ore);
+        QFETCH(QString, dal);
+        QFETCH(QString, al);
+        QFETCH(int, voci);
+
+        for (const bool sporchi : {false, true}) {
+            QRandomGenerator caso(20251217);
+            QByteArray dati;
+            for (int n = 0; n < voci;) {
+                // Runs of one to four equal entries, then something else.
+                const QString data = date.at(caso.bounded(int(date.size())));
+                const QString totore = ore.at(caso.bounded(int(ore.size())));
+                for (int k = 1 + caso.bounded(4); k > 0 && n < voci; --k, ++n) {
+                    QByteArray voce = Voce(data, totore, u"Voce %1"_s.arg(n)).Codifica();
+                    if (sporchi && caso.bounded(2) == 0) {
+                        // The same texts with other bytes after them; a date that fills its
+                        // field with a length byte past the capacity.
+                        // Data is the first field, TotOre the last (capacities 10 and 28).
+                        const int campoOre = TSchedaLavoro::Dimensione - 29;
+                        for (int b = 1 + int(voce.at(0)); b <= 10; ++b)
+                            voce[b] = char('0' + caso.bounded(10));
+                        for (int b = campoOre + 1 + int(voce.at(campoOre)); b <= campoOre + 28; ++b)
+                            voce[b] = char(caso.bounded(256));
+                        if (voce.at(0) == 10)
+                            voce[0] = char(11 + caso.bounded(245));
+                    }
+                    dati += voce;
+                }
+            }
+
+            const Lento atteso = RegolaLenta(dati, dal, al);
+            const auto percorso = RegistroLavori::PercorsoPer(CF);
+            QVERIFY(percorso);
+            QFile f(*percorso);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(f.write(dati), dati.size());
+            f.close();
+
+            for (const Riepilogo &r : {CalcolaRiepilogo(CF, dal, al), CalcolaRiepilogo(dati, dal, al)}) {
+                QCOMPARE(r.esito, atteso.esito);
+                QCOMPARE(r.numeroVoce, atteso.numeroVoce);
+                QCOMPARE(r.dataVoce, atteso.dataVoce);
+                QCOMPARE(r.attivitaVoce, atteso.attivitaVoce);
+                QCOMPARE(r.oreVoce, atteso.oreVoce);
+                QCOMPARE(r.Righe(), atteso.righe);
+                if (atteso.esito == Riepilogo::Esito::Completo) {
+                    QVERIFY2(r.totale == atteso.totale,
+                        qPrintable(u"%1 != %2"_s.arg(r.totale, 0, 'g', 17).arg(atteso.totale, 0, 'g', 17)));
+                    QCOMPARE(r.TotaleTesto(), ScriviDecimale(atteso.totale));
+                }
+            }
+        }
     }
 
     void badHoursOutsideTheIntervalAreNotRead()
