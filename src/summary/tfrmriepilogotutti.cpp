@@ -12,6 +12,7 @@
 #include "services/pulsanti.h"
 #include "services/sfondo.h"
 #include "summary/elencoriepilogotutti.h"
+#include "summary/tfrmlimitegiornate.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "ui_tfrmriepilogotutti.h"
 
@@ -176,6 +177,10 @@ TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
     connect(m_ui->btnTrova, &QPushButton::clicked, this, &TfrmRiepilogoTutti::btnTrovaClick);
     connect(m_ui->btnStampa, &QPushButton::clicked, this, &TfrmRiepilogoTutti::btnStampaClick);
     connect(m_ui->btnEsci, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_ui->btnLimite, &QPushButton::clicked, this, [this] {
+        TfrmLimiteGiornate limite(this);
+        limite.exec();
+    });
     connect(lista, &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex &indice) { ApriLavoratore(indice.row()); });
 
@@ -185,8 +190,12 @@ TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
             e.avviso = u"Attenzione: il riepilogo non può essere esportato perché non è stato calcolato."_s;
             return e;
         }
-        return ElencoRiepilogoTutti::Esportazione(
+        ElencoEsportabile e = ElencoRiepilogoTutti::Esportazione(
             m_riepilogo, m_righe->Righe(), m_dataInizio, m_dataFine, RepartoScelto());
+        e.fogliDaCalcolare = [this, reparto = RepartoScelto()] {
+            return TfrmLimiteGiornate::FogliPerRiepilogo(this, m_dataFine, reparto);
+        };
+        return e;
     });
 }
 
