@@ -3,6 +3,8 @@
 // rounds as its anchor:
 //   lettura   the anchor: list the register folder and read every register file once, front to
 //             back, through a small reused buffer (as bench_riepilogo_tutti);
+//   registri  the file layer alone: the same registers read once each under their lock, the
+//             entries left alone;
 //   calcolo   the count without the screen: the archive read once, every register read once under
 //             its lock, the days of work counted as of the last day of the four years;
 //   schermo   the screen's own count: the same, then the list filled and laid out.
@@ -18,6 +20,7 @@
 #include "letturaregistri.h"
 #include "register/registrolavori.h"
 #include "summary/limitegiornate.h"
+#include "summary/riepilogotutti.h"
 #include "summary/tfrmlimitegiornate.h"
 
 #include <QAbstractItemView>
@@ -109,6 +112,26 @@ double Calcolo(qint64 &contate, long &piccoKb)
     return ms;
 }
 
+// The file layer alone: the registers found as the count finds them, each read once under its
+// lock with nothing done with the entries.
+double Registri()
+{
+    return Banco::Tempo([] {
+        const RegistriCartella elenco = ElencaRegistri({});
+        qint64 voci = 0;
+        for (const FileRegistro &f : elenco.registri) {
+            RegistroLavori r(f.percorso);
+            if (!r.LeggiInSequenza([&voci](const char *, int numero, int, int) {
+                    voci += numero;
+                    return true;
+                }))
+                qFatal("register not readable");
+        }
+        volatile qint64 fine = voci;
+        (void)fine;
+    });
+}
+
 double Schermo(long &piccoKb, QString &lavoratori)
 {
     auto schermata = std::make_unique<TfrmLimiteGiornate>();
@@ -154,6 +177,7 @@ int main(int argc, char **argv)
     long piccoSchermo = 0;
     Banco::Giri g;
     g.Aggiungi("lettura", [] { return Banco::LetturaDiTutti(); });
+    g.Aggiungi("registri", [] { return Registri(); });
     g.Aggiungi("calcolo", [&] { return Calcolo(contate, piccoCalcolo); });
     g.Aggiungi("schermo", [&] { return Schermo(piccoSchermo, lavoratori); });
     g.Esegui(giri);
@@ -165,6 +189,7 @@ int main(int argc, char **argv)
         g_voci, contate, qPrintable(Giorno.toString(u"dd/MM/yyyy"_s)), qPrintable(lavoratori));
     g.Stampa();
     std::printf("\n");
+    g.Rapporto("file layer / one read of every file", "registri", "lettura", "-");
     g.Rapporto("limit, core / one read of every file", "calcolo", "lettura", "-");
     g.Rapporto("limit, screen / one read of every file", "schermo", "lettura", "<= 1.2");
     std::printf("%-44s %7ld kB core, %7ld kB screen = %.2f x / %.2f x the dates (%.0f kB)   goal < 2\n",

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <algorithm>
+#include <bit>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +32,41 @@ int ContaFino(const std::vector<int> &giorni, int giorno)
     const auto fine = std::upper_bound(giorni.begin(), giorni.end(), giorno);
     const auto inizio = std::upper_bound(giorni.begin(), fine, TreAnniPrima(giorno));
     return int(fine - inizio);
+}
+
+// A slot for each possible day of a month (31 a month): orders like the day, with gaps.
+int Casella(int giorno)
+{
+    return giorno / 10000 * 372 + (giorno / 100 % 100 - 1) * 31 + giorno % 100 - 1;
+}
+
+// `giorni` sorted, each once. A register's days lie within a few years, so a bitmap over their
+// span does it in one pass; sorting was the dearest step of reading a register.
+void OrdinaUnici(std::vector<int> &giorni)
+{
+    if (giorni.size() < 2)
+        return;
+    const auto [minimo, massimo] = std::minmax_element(giorni.begin(), giorni.end());
+    const int base = Casella(*minimo);
+    const size_t ampiezza = size_t(Casella(*massimo) - base) + 1;
+    // Dates centuries apart: the span would not pay.
+    if (ampiezza > (size_t(1) << 18)) {
+        std::sort(giorni.begin(), giorni.end());
+        giorni.erase(std::unique(giorni.begin(), giorni.end()), giorni.end());
+        return;
+    }
+    std::vector<quint64> bit((ampiezza + 63) / 64);
+    for (int g : giorni) {
+        const size_t k = size_t(Casella(g) - base);
+        bit[k / 64] |= quint64(1) << (k % 64);
+    }
+    giorni.clear();
+    for (size_t w = 0; w < bit.size(); ++w) {
+        for (quint64 parola = bit[w]; parola != 0; parola &= parola - 1) {
+            const int k = base + int(w * 64) + std::countr_zero(parola);
+            giorni.push_back(k / 372 * 10000 + (k % 372 / 31 + 1) * 100 + k % 372 % 31 + 1);
+        }
+    }
 }
 
 } // namespace
@@ -62,6 +98,8 @@ Conto Conta(const std::vector<int> &giorni, int giorno)
     if (dopo != giorni.begin())
         c.ultima = *(dopo - 1);
     // Both ends of the window only move forward: one pass.
+    if (giorni.size() <= size_t(Limite))
+        return c;
     size_t primo = 0;
     for (size_t i = 0; i < giorni.size(); ++i) {
         const int confine = TreAnniPrima(giorni[i]);
@@ -98,8 +136,7 @@ std::optional<std::vector<int>> DelRegistro(const QString &percorso, LettoreVoci
     });
     if (!letto || !leggibile)
         return std::nullopt;
-    std::sort(giorni.begin(), giorni.end());
-    giorni.erase(std::unique(giorni.begin(), giorni.end()), giorni.end());
+    OrdinaUnici(giorni);
     return giorni;
 }
 

@@ -270,6 +270,37 @@ private slots:
         }
     }
 
+    // The days of a register in any order, repeated, across years and month ends, and centuries
+    // apart: sorted and each once, as the plain set has them.
+    void giorniDelRegistro_data()
+    {
+        QTest::addColumn<int>("lontano"); // a year far from the others, 0 for none
+        QTest::newRow("a few years") << 0;
+        QTest::newRow("centuries apart") << 2800;
+    }
+
+    void giorniDelRegistro()
+    {
+        QFETCH(int, lontano);
+        QRandomGenerator caso(31);
+        Voci voci;
+        for (int i = 0; i < 600; ++i) {
+            const QDate d = QDate(2023, 12, 25).addDays(caso.bounded(800));
+            voci.append({d.toString(u"dd/MM/yyyy"_s), caso.bounded(10) == 0 ? u"0"_s : u"3"_s});
+        }
+        voci += {{u"31/12/2023"_s, u"4"_s}, {u"1/1/2024"_s, u"4"_s}, {u"29/02/2024"_s, u"1"_s}};
+        if (lontano > 0)
+            voci += {{u"01/01/%1"_s.arg(lontano), u"4"_s}, {u"15/06/0100"_s, u"2"_s}};
+        ScriviRegistro(Rossi, voci);
+
+        const auto giorni = Giornate::DelRegistro(*RegistroLavori::PercorsoPer(Rossi));
+        QVERIFY(giorni);
+        QList<QDate> letti;
+        for (int g : *giorni)
+            letti.append(Giornate::AData(g));
+        QCOMPARE(letti, GiorniDiLavoro(voci));
+    }
+
     // One line per codice fiscale, with and without card; unreadable first, then the fewest days
     // left, then the name.
     void righeEOrdine()
