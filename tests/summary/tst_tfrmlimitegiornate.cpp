@@ -265,6 +265,22 @@ private slots:
         QCOMPARE(Codici(), QStringList({Lavoratori[1].codice, Lavoratori[3].codice}));
     }
 
+    // "Trova" goes from line to line holding the text, the state's words included.
+    void trova()
+    {
+        Apri();
+        auto *trova = c<QLineEdit>("txtTrova");
+        Digita(trova, u"vicino"_s);
+        QTest::mouseClick(c<QPushButton>("btnTrova"), Qt::LeftButton);
+        QCOMPARE(Cella(lista()->currentIndex().row(), 1), Lavoratori[1].codice);
+        QTest::mouseClick(c<QPushButton>("btnTrova"), Qt::LeftButton);
+        QCOMPARE(Cella(lista()->currentIndex().row(), 1), Lavoratori[2].codice);
+        QTest::mouseClick(c<QPushButton>("btnTrova"), Qt::LeftButton);
+        QCOMPARE(Cella(lista()->currentIndex().row(), 1), Lavoratori[1].codice);
+        QCOMPARE(TfrmLimiteGiornate::TestoRicordato(), u"vicino"_s);
+        QVERIFY(m_amb->messaggi.isEmpty());
+    }
+
     void dataNonValida()
     {
         Apri(u"31/02/2025"_s);
