@@ -269,6 +269,8 @@ private slots:
     void trova()
     {
         Apri();
+        // The unreadable register was told when the days were counted.
+        m_amb->messaggi.clear();
         auto *trova = c<QLineEdit>("txtTrova");
         Digita(trova, u"vicino"_s);
         QTest::mouseClick(c<QPushButton>("btnTrova"), Qt::LeftButton);
