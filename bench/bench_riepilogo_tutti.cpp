@@ -15,6 +15,7 @@
 #include "common/avanzamento.h"
 #include "common/cartelle.h"
 #include "giri.h"
+#include "letturaregistri.h"
 #include "register/registrolavori.h"
 #include "summary/riepilogotutti.h"
 #include "summary/tfrmriepilogotutti.h"
@@ -82,25 +83,6 @@ bool CreaDati(qint64 &selezionate)
     }
     QFile f(ArchivioDipendenti::PercorsoPredefinito());
     return f.open(QIODevice::WriteOnly) && f.write(archivio) == archivio.size();
-}
-
-double LetturaDiTutti()
-{
-    return Banco::Tempo([] {
-        std::vector<char> buffer(64 * size_t(1024));
-        size_t trovati = 0;
-        QDirIterator it(RegistroLavori::Cartella(), {u"Lavori_Dipendente_CF_*.pro"_s}, QDir::Files);
-        while (it.hasNext()) {
-            QFile f(it.next());
-            if (!f.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-                qFatal("register not readable");
-            qint64 r = 0;
-            while ((r = f.read(buffer.data(), qint64(buffer.size()))) > 0)
-                trovati += std::memchr(buffer.data(), 0x7F, size_t(r)) != nullptr ? 1 : 0;
-        }
-        volatile size_t fine = trovati;
-        (void)fine;
-    });
 }
 
 // Progress that always goes on, paced as the screen's: the cost of reporting without a screen.
@@ -176,7 +158,7 @@ int main(int argc, char **argv)
     long piccoCalcolo = 0;
     long piccoSchermo = 0;
     Banco::Giri g;
-    g.Aggiungi("lettura", [] { return LetturaDiTutti(); });
+    g.Aggiungi("lettura", [] { return Banco::LetturaDiTutti(); });
     g.Aggiungi("calcolo", [&] { return Calcolo(trovate, totale, piccoCalcolo); });
     g.Aggiungi("schermo", [&] { return Schermo(piccoSchermo, totaleSchermo); });
     g.Esegui(giri);

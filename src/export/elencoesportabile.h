@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <functional>
 #include <optional>
 
 // What a list hands to its export: its rows as a table, in the list's order (row i of the table is
@@ -15,6 +16,10 @@ struct ElencoEsportabile
     // Further worksheets of the workbook, after the list's own; the CSV file and Copia hold the
     // list alone.
     QList<Tabella> altriFogli;
+    // Worksheets that take work of their own (files read again), made only when a workbook is
+    // written, after altriFogli; nothing when that work was stopped or failed and said so: then no
+    // file is written.
+    std::function<std::optional<QList<Tabella>>()> fogliDaCalcolare;
     QString nomeFile; // without extension
     QString avviso;
 };

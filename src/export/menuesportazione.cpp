@@ -179,12 +179,20 @@ void MenuEsportazione::Esporta(Formato formato)
     if (percorso.isEmpty())
         return;
 
+    QList<Tabella> fogli = QList<Tabella> {*elenco.tabella} + elenco.altriFogli;
+    if (formato == Formato::Excel && elenco.fogliDaCalcolare) {
+        const std::optional<QList<Tabella>> altri = elenco.fogliDaCalcolare();
+        if (!altri)
+            return;
+        fogli += *altri;
+    }
+
     QString errore;
     // The busy cursor leaves "Annulla" of the progress dialog clickable.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     DialogoAvanzamento avanzamento(finestra, TestoEsportazione());
     const bool scritto = formato == Formato::Excel
-        ? ScriviXlsx(QList<Tabella> {*elenco.tabella} + elenco.altriFogli, percorso, &errore, &avanzamento)
+        ? ScriviXlsx(fogli, percorso, &errore, &avanzamento)
         : ScriviCsv(*elenco.tabella, percorso, &errore, &avanzamento);
     avanzamento.Chiudi();
     QApplication::restoreOverrideCursor();

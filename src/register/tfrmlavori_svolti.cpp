@@ -15,6 +15,7 @@
 #include "services/messaggi.h"
 #include "services/posizione.h"
 #include "services/pulsanti.h"
+#include "summary/avvisolimite.h"
 #include "ui_tfrmlavori_svolti.h"
 
 #include <QKeyEvent>
@@ -264,6 +265,8 @@ void TfrmLavori_Svolti::btnSalvaClick()
     scheda.TotOre = Trim(m_ui->txtTotOre->text());
 
     RegistroLavori registro(m_ui->lblFile->text());
+    // The days of work before the save, to tell whether it brings the worker near the limit.
+    const AvvisoLimite limite(m_ui->lblFile->text());
     const QString posizione = Trim(m_ui->lblPosizione->text());
     if (!posizione.isEmpty()) {
         bool numero = false;
@@ -272,15 +275,23 @@ void TfrmLavori_Svolti::btnSalvaClick()
             Messaggi::Informazione(this,
                 u"Le modifiche apportate alla scheda corrente sono state salvate in "
                 u"archivio."_s);
+            AvvisaLimite(limite.DopoSalvataggio(scheda.Data));
             return;
         }
     } else if (const auto n = registro.Aggiungi(scheda)) {
         // From now on "Salva" rewrites this same entry.
         m_ui->lblPosizione->setText(QString::number(*n));
         Messaggi::Informazione(this, u"La scheda corrente è stata inserita in archivio."_s);
+        AvvisaLimite(limite.DopoSalvataggio(scheda.Data));
         return;
     }
     Messaggi::Avviso(this, Messaggi::ErroreAccessoArchivio());
+}
+
+void TfrmLavori_Svolti::AvvisaLimite(const QString &avviso)
+{
+    if (!avviso.isEmpty())
+        Messaggi::Avviso(this, avviso);
 }
 
 void TfrmLavori_Svolti::btnTrovaClick()

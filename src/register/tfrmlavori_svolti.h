@@ -52,6 +52,7 @@ private:
     QStringList RigheElenco() const;
     void MostraPannelloModifica();
     void SegnalaErroreAccesso();
+    void AvvisaLimite(const QString &avviso);
 
     std::unique_ptr<Ui::TfrmLavori_Svolti> m_ui;
     QString m_nome;

@@ -186,6 +186,25 @@ bool OreVoce(const char *campo, double &ore)
 
 } // namespace
 
+struct LettoreVoci::Date
+{
+    LettoreDate lettore {QDate::currentDate().year()};
+};
+
+LettoreVoci::LettoreVoci() : m_date(std::make_unique<Date>()) { }
+
+LettoreVoci::~LettoreVoci() = default;
+
+int LettoreVoci::Giorno(const char *voce)
+{
+    return m_date->lettore.Leggi(voce + CampoData.offset);
+}
+
+bool LettoreVoci::Ore(const char *voce, double &ore)
+{
+    return OreVoce(voce + CampoOre.offset, ore);
+}
+
 QString Riepilogo::Riga(int i) const
 {
     return RigaLavoro(TSchedaLavoro::Decodifica(dati.data() + qsizetype(i) * Dimensione));

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -73,3 +74,23 @@ Riepilogo CalcolaRiepilogoFile(const QString &percorso, std::pair<int, int> gior
 // the dates `inizio` and `fine` (date texts; both ends belong to the interval, dates compared as
 // whole days) and adds up their hours (decimal texts with ","), in file order.
 Riepilogo CalcolaRiepilogo(const QByteArray &voci, const QString &inizio, const QString &fine);
+
+// Reads the date and the hours of stored entries (TSchedaLavoro::Dimensione bytes each) as the
+// summary reads them, for readers that go through whole registers. Keep one reader for a pass: it
+// remembers the date texts of unusual forms it has read.
+class LettoreVoci
+{
+public:
+    LettoreVoci();
+    ~LettoreVoci();
+    Q_DISABLE_COPY_MOVE(LettoreVoci)
+
+    // The entry's date as a day number (yyyymmdd); negative when it does not read as a date.
+    int Giorno(const char *voce);
+    // The entry's hours into `ore`; false when they do not read as a number.
+    static bool Ore(const char *voce, double &ore);
+
+private:
+    struct Date;
+    std::unique_ptr<Date> m_date;
+};

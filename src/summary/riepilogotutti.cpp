@@ -36,15 +36,8 @@ CampoScheda CampoDi(QString TSchedaDipendente::*membro)
     Q_UNREACHABLE();
 }
 
-struct DatiScheda
-{
-    QString nome;
-    QString reparto;
-    QString qualifica;
-};
+} // namespace
 
-// The cards by codice fiscale (the last card in archive order wins) and the reparti written on
-// them; nothing when the archive exists and cannot be read. A missing archive is not created.
 std::optional<std::pair<QHash<QString, DatiScheda>, QStringList>> LeggiSchede()
 {
     QHash<QString, DatiScheda> schede;
@@ -80,17 +73,29 @@ std::optional<std::pair<QHash<QString, DatiScheda>, QStringList>> LeggiSchede()
     return std::pair {std::move(schede), std::move(elenco)};
 }
 
-struct FileRegistro
+RegistriCartella ElencaRegistri(const QHash<QString, DatiScheda> &perCodice)
 {
-    QString codice;
-    QString percorso;
-    qint64 dimensione = 0;
-    // Only a regular file is opened: a folder or a pipe under a register's name is not a register
-    // (and opening a pipe would wait for a writer).
-    bool file = false;
-};
-
-} // namespace
+    // Names only: each file is read later, in turn. Folders and pipes under a register's name are
+    // listed too, so that they are reported.
+    RegistriCartella r;
+    QDirIterator it(RegistroLavori::Cartella(), QStringList {LayoutDati::NomeRegistro(u"*"_s)},
+        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        const QString nome = info.fileName();
+        const std::optional<QString> trovato = LayoutDati::CodiceDelRegistro(nome);
+        if (!trovato || !LayoutDati::RegistroRiconosciuto(*trovato, perCodice.contains(*trovato))) {
+            r.nomiNonValidi.append(nome);
+            continue;
+        }
+        const QString &codice = *trovato;
+        r.registri.append({codice, info.filePath(), info.isFile() ? info.size() : 0, info.isFile()});
+        r.byteTotali += r.registri.constLast().dimensione;
+    }
+    std::sort(r.nomiNonValidi.begin(), r.nomiNonValidi.end());
+    return r;
+}
 
 QString LavoratoreRiepilogo::NomeMostrato() const
 {
@@ -147,25 +152,10 @@ RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine,
     r.reparti = std::move(schede->second);
     const QHash<QString, DatiScheda> &perCodice = schede->first;
 
-    // The register files, as the folder lists them: names only, then each file read in turn.
-    // Folders and pipes under a register's name are listed too, so that they are reported.
-    QList<FileRegistro> registri;
-    qint64 byteTotali = 0;
-    QDirIterator it(RegistroLavori::Cartella(), QStringList {LayoutDati::NomeRegistro(u"*"_s)},
-        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString nome = info.fileName();
-        const std::optional<QString> codice = LayoutDati::CodiceDelRegistro(nome);
-        if (!codice || !LayoutDati::RegistroRiconosciuto(*codice, perCodice.contains(*codice))) {
-            r.nomiNonValidi.append(nome);
-            continue;
-        }
-        registri.append({*codice, info.filePath(), info.isFile() ? info.size() : 0, info.isFile()});
-        byteTotali += registri.constLast().dimensione;
-    }
-    std::sort(r.nomiNonValidi.begin(), r.nomiNonValidi.end());
+    RegistriCartella elenco = ElencaRegistri(perCodice);
+    const QList<FileRegistro> &registri = elenco.registri;
+    const qint64 byteTotali = elenco.byteTotali;
+    r.nomiNonValidi = std::move(elenco.nomiNonValidi);
 
     // Room for every entry of every register, taken up only as entries are kept: the selected
     // entries are copied in once and never moved.

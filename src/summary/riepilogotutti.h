@@ -3,9 +3,12 @@
 #include "common/memoriagrande.h"
 #include "register/tschedalavoro.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class Avanzamento;
@@ -93,3 +96,39 @@ RiepilogoTutti CalcolaRiepilogoTutti(
 // letters A-Z and digits) or of a partita IVA (11 digits). A register named after the code of a
 // card is read whatever its form.
 bool FormaCodiceRegistro(const QString &codice);
+
+// What the summaries of every worker take from a card.
+struct DatiScheda
+{
+    QString nome;
+    QString reparto;
+    QString qualifica;
+};
+
+// The cards by codice fiscale (the last card in archive order wins) and the reparti written on
+// them, in alphabetical order; nothing when the archive exists and cannot be read. A missing
+// archive is not created.
+std::optional<std::pair<QHash<QString, DatiScheda>, QStringList>> LeggiSchede();
+
+// A file of the register folder named after a codice fiscale.
+struct FileRegistro
+{
+    QString codice;
+    QString percorso;
+    qint64 dimensione = 0;
+    // Only a regular file is opened: a folder or a pipe under a register's name is not a register
+    // (and opening a pipe would wait for a writer).
+    bool file = false;
+};
+
+struct RegistriCartella
+{
+    QList<FileRegistro> registri; // in the order the folder lists them
+    QStringList nomiNonValidi; // names holding no codice fiscale, sorted
+    qint64 byteTotali = 0;
+};
+
+// The register files of the folder "Archivio_Lavori", as the folder lists them; a name whose code
+// has neither form of FormaCodiceRegistro is a register only when a card in `schede` has that code.
+// Nothing is opened or created.
+RegistriCartella ElencaRegistri(const QHash<QString, DatiScheda> &schede);

@@ -14,6 +14,7 @@
 #include "services/sfondo.h"
 #include "summary/elencoriepilogotutti.h"
 #include "summary/tfrmcalendario.h"
+#include "summary/tfrmlimitegiornate.h"
 #include "summary/tfrmriepstraordinari.h"
 #include "ui_tfrmriepilogotutti.h"
 
@@ -201,6 +202,10 @@ TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
             m_ui->chkSenzaPrestazioni->isChecked());
         calendario.exec();
     });
+    connect(m_ui->btnLimite, &QPushButton::clicked, this, [this] {
+        TfrmLimiteGiornate limite(this);
+        limite.exec();
+    });
     connect(lista, &QAbstractItemView::doubleClicked, this,
         [this](const QModelIndex &indice) { ApriLavoratore(indice.row()); });
 
@@ -210,8 +215,12 @@ TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
             e.avviso = u"Attenzione: il riepilogo non può essere esportato perché non è stato calcolato."_s;
             return e;
         }
-        return ElencoRiepilogoTutti::Esportazione(
+        ElencoEsportabile e = ElencoRiepilogoTutti::Esportazione(
             m_riepilogo, m_righe->Righe(), m_dataInizio, m_dataFine, RepartoScelto());
+        e.fogliDaCalcolare = [this, reparto = RepartoScelto()] {
+            return TfrmLimiteGiornate::FogliPerRiepilogo(this, m_dataFine, reparto);
+        };
+        return e;
     });
 }
 

@@ -1,6 +1,6 @@
 #include "archive/archiviodipendenti.h"
 #include "backup/tfrmdati.h"
-#include "export/lettori.h"
+#include "support/lettori.h"
 #include "import/tfrmimporta.h"
 #include "register/registrolavori.h"
 #include "services/dialogoavanzamento.h"

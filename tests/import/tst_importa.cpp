@@ -3,7 +3,7 @@
 #include "common/cartelle.h"
 #include "common/filenativo.h"
 #include "common/filerecord.h"
-#include "export/lettori.h"
+#include "support/lettori.h"
 #include "fogliprova.h"
 #include "import/esportaschede.h"
 #include "import/importaprestazioni.h"

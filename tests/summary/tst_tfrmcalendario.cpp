@@ -1,6 +1,6 @@
 #include "archive/archiviodipendenti.h"
-#include "export/lettori.h"
-#include "print/pdf.h"
+#include "support/lettori.h"
+#include "support/pdf.h"
 #include "print/stampareport.h"
 #include "register/tfrmlavori_svolti.h"
 #include "summary/riepilogotutti.h"

@@ -466,7 +466,8 @@ private slots:
 
         const QJsonObject riepilogo = Lettori::LeggiXlsx(xlsx, 0);
         QVERIFY2(!riepilogo.contains(u"errore"_s), qPrintable(riepilogo.value(u"errore"_s).toString()));
-        QCOMPARE(riepilogo.value(u"sheets"_s).toArray(), QJsonArray({u"Riepilogo"_s, u"Prestazioni"_s}));
+        QCOMPARE(riepilogo.value(u"sheets"_s).toArray(),
+            QJsonArray({u"Riepilogo"_s, u"Prestazioni"_s, u"Limite 400 giornate"_s}));
         const QJsonArray righe = riepilogo.value(u"rows"_s).toArray();
         int intestazione = -1;
         for (int r = 0; r < righe.size(); ++r) {
