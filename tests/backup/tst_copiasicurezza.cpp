@@ -689,12 +689,12 @@ print(sys.argv[2] in z.namelist(), any(b'SEGRETO' in z.read(n) for n in z.nameli
     {
         QTest::addColumn<int>("dopo"); // renames that succeed before the one that fails
         QTest::addColumn<QString>("ostacolo"); // a file that takes the next rename's name for a while
-        // The current contents go aside (archive, password, three folders), then the copy's take
-        // their place in the same order.
-        QTest::newRow("spostando, dopo l'archivio") << 1 << u"prima/unins000.dll"_s;
-        QTest::newRow("spostando, dopo i registri") << 3 << u"prima/Anagrafica"_s;
-        QTest::newRow("posando, dopo l'archivio") << 6 << u"dati/unins000.dll"_s;
-        QTest::newRow("posando, dopo le foto") << 9 << u"dati/Documenti_Allegati"_s;
+        // The current contents go aside (password, three folders), then the copy's take their
+        // place in the same order; the archive is swapped last, in one step.
+        QTest::newRow("spostando, dopo la password") << 1 << u"prima/Archivio_Lavori"_s;
+        QTest::newRow("spostando, dopo i registri") << 2 << u"prima/Anagrafica"_s;
+        QTest::newRow("posando, dopo la password") << 5 << u"dati/Archivio_Lavori"_s;
+        QTest::newRow("posando, dopo le foto") << 7 << u"dati/Documenti_Allegati"_s;
     }
     // A rename that fails half-way through the swap: the data folder is left as it was, and no
     // staging folder stays behind.
