@@ -181,6 +181,9 @@ private slots:
             inizi.append(Adesso());
             const auto e = CopiaSicurezza::Ripristina(zip, dati, momento.addSecs(k));
             fini.append(Adesso());
+            // The saves to wait for next are confirmed after this restore ended, so that the
+            // folder the next one moves aside holds some whatever the machine's load.
+            viste = condiviso->conferme.load();
             riusciti = e.stato == Stato::Riuscito;
             messiDaParte.append(e.percorso);
         }
