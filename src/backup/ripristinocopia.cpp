@@ -2,6 +2,7 @@
 #include "common/filenativo.h"
 #include "common/filerecord.h"
 #include "common/layoutdati.h"
+#include "common/permessigruppo.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,6 +39,20 @@ bool Interrotto(const Percorso &p, Esito &esito)
         return true;
     }
     return true;
+}
+
+// What the copy put in the data folder gets the rights the folder's own saves give: in a folder
+// shared by a group, every file and folder stays writable by the group, whatever the umask was
+// when the copy was unpacked. A folder before what it holds, links never followed.
+void AdattaPermessi(const std::filesystem::path &percorso)
+{
+    PermessiGruppo::Adatta(percorso);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(percorso, ec)))
+        return;
+    for (std::filesystem::recursive_directory_iterator it(percorso, ec), fine; !ec && it != fine;
+         it.increment(ec))
+        PermessiGruppo::Adatta(it->path());
 }
 
 // Moves a file or a folder to a name that must not exist yet.
@@ -222,6 +237,10 @@ Esito Ripristina(const QString &zip, const QString &cartella, const QDateTime &m
             return esito;
         }
     }
+    for (const QString &n : std::as_const(posati))
+        AdattaPermessi(Nativo(Unisci(dati, n)));
+    if (archivioNuovo)
+        AdattaPermessi(Nativo(Unisci(dati, nomeArchivio)));
     FileNativo::SincronizzaCartella(Nativo(dati));
     FileNativo::SincronizzaCartella(Nativo(madre));
     blocchi.clear();

@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -683,6 +684,46 @@ print(sys.argv[2] in z.namelist(), any(b'SEGRETO' in z.read(n) for n in z.nameli
 )PY"_s,
             {zip, nome});
         QCOMPARE(uscita.trimmed(), "False False");
+    }
+
+    // A data folder shared by a group (2775): what a restore puts in it stays writable by the
+    // group, whatever the umask the copy was unpacked with; a private folder stays private.
+    void restoreKeepsTheGroupsRights_data()
+    {
+        QTest::addColumn<int>("modoCartella");
+        QTest::addColumn<bool>("diGruppo");
+        QTest::newRow("cartella d'ufficio 2775") << 02775 << true;
+        QTest::newRow("cartella privata 0755") << 0755 << false;
+    }
+    void restoreKeepsTheGroupsRights()
+    {
+        QFETCH(int, modoCartella);
+        QFETCH(bool, diGruppo);
+        const QString zip = Copia();
+        QVERIFY(::chmod(QFile::encodeName(m_dati).constData(), mode_t(modoCartella)) == 0);
+        const mode_t prima = ::umask(022);
+        const auto e = CopiaSicurezza::Ripristina(zip, m_dati, kMomento);
+        ::umask(prima);
+        QCOMPARE(int(e.stato), int(Stato::Riuscito));
+        int visti = 0;
+        QDirIterator it(m_dati, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+            QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString p = it.next();
+            // Only what the copy holds: the archive, the password and the three folders.
+            const QString primo = QDir(m_dati).relativeFilePath(p).section(u'/', 0, 0);
+            if (!QStringList {u"Archivio_Dipendenti.pro"_s, u"unins000.dll"_s, u"Archivio_Lavori"_s,
+                    u"Anagrafica"_s, u"Documenti_Allegati"_s}
+                     .contains(primo))
+                continue;
+            struct stat st;
+            QVERIFY(::lstat(QFile::encodeName(p).constData(), &st) == 0);
+            ++visti;
+            QVERIFY2(bool(st.st_mode & S_IWGRP) == diGruppo, qPrintable(p));
+            if (S_ISDIR(st.st_mode))
+                QVERIFY2(bool(st.st_mode & S_ISGID) == diGruppo, qPrintable(p));
+        }
+        QVERIFY(visti >= 5);
     }
 
     void rinominaFallitaDuranteIlRipristino_data()
