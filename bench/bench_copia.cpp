@@ -13,12 +13,12 @@
 #include "register/tschedalavoro.h"
 #include "services/dialogoavanzamento.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>

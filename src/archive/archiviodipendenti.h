@@ -11,7 +11,7 @@
 class Avanzamento;
 class FileRecord;
 
-// The worker archive "Archivio_Dipendenti.pro": records of 3356 bytes, one after the other, no
+// The worker archive (its name in LayoutDati): records of 3356 bytes, one after the other, no
 // header. A record is known by its position, 1-based. Every operation opens the file (creating it
 // empty when it is missing), does its one piece of work and closes it again; nothing is kept
 // open or cached. Every read or write of the archive goes through this class.

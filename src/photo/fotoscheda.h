@@ -4,8 +4,8 @@
 #include <QString>
 #include <optional>
 
-// The photo file of each position in the archive: "Scheda_Dipendente_<position>.jpg" in the folder
-// "Anagrafica" beside the program. A position and its photo stay paired for good, since records
+// The photo file of each position in the archive, named and placed in the data folder by
+// LayoutDati. A position and its photo stay paired for good, since records
 // are never moved or deleted; the card, the search and the slideshow all name photos through here.
 namespace FotoScheda {
 

@@ -7,8 +7,8 @@
 #include <functional>
 #include <optional>
 
-// A worker's register file "Archivio_Lavori/Lavori_Dipendente_CF_<codice fiscale>.pro" in the
-// program's folder: entries of 149 bytes one after the other from byte 0, no header. An entry is
+// A worker's register file, named after its codice fiscale in the registers' folder of the data
+// folder (LayoutDati): entries of 149 bytes one after the other from byte 0, no header. An entry is
 // known by its number, 1-based; entries are never deleted or moved. The number of entries is the
 // file size divided by 149; the bytes of an incomplete last entry are never read.
 //
@@ -31,7 +31,7 @@ public:
         TSchedaLavoro scheda;
     };
 
-    // The folder "Archivio_Lavori" in the program's folder, ending with the directory separator.
+    // The registers' folder in the data folder, ending with the directory separator.
     static QString Cartella();
 
     // True when a trimmed codice fiscale can name a register file on every system the folder may

@@ -5,8 +5,8 @@
 #include "help/testiguida.h"
 #include "photo/fotoscheda.h"
 #include "support/ambiente.h"
-#include "support/tastiera.h"
 #include "support/privilegi.h"
+#include "support/tastiera.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,10 +1,10 @@
 #include "archive/archiviodipendenti.h"
 #include "backup/tfrmdati.h"
-#include "support/lettori.h"
 #include "import/tfrmimporta.h"
 #include "register/registrolavori.h"
 #include "services/dialogoavanzamento.h"
 #include "support/ambiente.h"
+#include "support/lettori.h"
 #include "support/risponditorefile.h"
 
 #include <QApplication>

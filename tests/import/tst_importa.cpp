@@ -3,12 +3,12 @@
 #include "common/cartelle.h"
 #include "common/filenativo.h"
 #include "common/filerecord.h"
-#include "support/lettori.h"
 #include "fogliprova.h"
 #include "import/esportaschede.h"
 #include "import/importaprestazioni.h"
 #include "import/importaschede.h"
 #include "register/registrolavori.h"
+#include "support/lettori.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "archive/archiviodipendenti.h"
 #include "common/cartelle.h"
 #include "common/numerotesto.h"
-#include "support/lettori.h"
 #include "export/scrittorecsv.h"
 #include "export/scrittorexlsx.h"
-#include "support/pdf.h"
 #include "summary/calendario.h"
 #include "summary/elencocalendario.h"
+#include "support/lettori.h"
+#include "support/pdf.h"
 #include "support/registroprova.h"
 
 #include <QFile>
