@@ -12,6 +12,9 @@
 #include <utility>
 #include <vector>
 
+// The selected entries of a summary as stored (TSchedaLavoro::Dimensione bytes each).
+using DatiVoci = std::vector<char, MemoriaGrande::Allocatore<char>>;
+
 // One hours summary: the entries of a worker's register whose date falls in an interval of days.
 //
 // A register may hold a great many entries: the summary reads it once through a small buffer,
@@ -40,7 +43,7 @@ struct Riepilogo
     QString oreVoce;
 
     // The selected entries as stored (TSchedaLavoro::Dimensione bytes each), in file order.
-    std::vector<char, MemoriaGrande::Allocatore<char>> dati;
+    DatiVoci dati;
 
     int Trovate() const { return int(dati.size() / TSchedaLavoro::Dimensione); }
     // The entry line of the i-th selected entry (0-based).
@@ -91,6 +94,5 @@ public:
     static bool Ore(const char *voce, double &ore);
 
 private:
-    struct Date;
-    std::unique_ptr<Date> m_date;
+    std::unique_ptr<class LettoreDate> m_date;
 };
