@@ -119,7 +119,7 @@ double Registri()
     return Banco::Tempo([] {
         const RegistriCartella elenco = ElencaRegistri({});
         qint64 voci = 0;
-        for (const FileRegistro &f : elenco.registri) {
+        for (const RegistroDaLeggere &f : elenco.registri) {
             RegistroLavori r(f.percorso);
             if (!r.LeggiInSequenza([&voci](const char *, int numero, int, int) {
                     voci += numero;

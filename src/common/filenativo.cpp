@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -171,6 +172,7 @@ bool File::ApriCome(const std::filesystem::path &percorso, bool scrittura, int c
         return false;
     }
     m_handle = h;
+    m_dimensioneApertura = std::int64_t(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
     m_id = ++g_ultimoId;
     Operazione op {Operazione::Tipo::Apertura, m_id, percorso, {}, 0, {}, creato};
     if (g_osservatore)
@@ -380,6 +382,80 @@ bool Sostituisci(const std::filesystem::path &nuovo, const std::filesystem::path
     return true;
 }
 
+bool File::ApriInCartella(const Cartella &cartella, const Nome &nome)
+{
+    if (!cartella.m_aperta) {
+        m_errore = "apertura: cartella non aperta";
+        return false;
+    }
+    if (!ApriCome(cartella.m_percorso / nome, false, 0, false))
+        return false;
+    if (Blocca(false, std::chrono::milliseconds(0)) != EsitoBlocco::Ottenuto
+        || (m_dimensioneApertura = Dimensione()) < 0) {
+        Chiudi();
+        return false;
+    }
+    return true;
+}
+
+Cartella::~Cartella()
+{
+    Chiudi();
+}
+
+bool Cartella::Apri(const std::filesystem::path &cartella)
+{
+    std::error_code e;
+    m_percorso = cartella;
+    m_aperta = std::filesystem::is_directory(cartella, e);
+    if (!m_aperta)
+        m_errore = "cartella: " + (e ? e.message() : std::string("non è una cartella"));
+    return m_aperta;
+}
+
+void Cartella::Chiudi()
+{
+    m_aperta = false;
+}
+
+bool Cartella::Aperta() const
+{
+    return m_aperta;
+}
+
+std::optional<std::vector<Cartella::Voce>> Cartella::Elenca() const
+{
+    std::error_code e;
+    std::vector<Voce> voci;
+    for (std::filesystem::directory_iterator it(m_percorso, e), fine; !e && it != fine; it.increment(e)) {
+        std::error_code t;
+        const std::filesystem::file_status stato = it->symlink_status(t);
+        const Tipo tipo = t                           ? Tipo::Sconosciuto
+            : std::filesystem::is_symlink(stato)      ? Tipo::Link
+            : std::filesystem::is_regular_file(stato) ? Tipo::File
+                                                      : Tipo::Altro;
+        voci.push_back({it->path().filename().native(), tipo});
+    }
+    if (e) {
+        m_errore = "elenco: " + e.message();
+        return std::nullopt;
+    }
+    return voci;
+}
+
+Cartella::Tipo Cartella::TipoDi(const Nome &nome, bool segui) const
+{
+    std::error_code e;
+    const std::filesystem::path p = m_percorso / nome;
+    const std::filesystem::file_status stato
+        = segui ? std::filesystem::status(p, e) : std::filesystem::symlink_status(p, e);
+    if (e)
+        return Tipo::Altro;
+    if (std::filesystem::is_regular_file(stato))
+        return Tipo::File;
+    return std::filesystem::is_symlink(stato) ? Tipo::Link : Tipo::Altro;
+}
+
 #else
 
 void File::RegistraErrore(const char *passo)
@@ -421,6 +497,7 @@ bool File::ApriCome(const std::filesystem::path &percorso, bool scrittura, int c
         ::close(fd);
         return false;
     }
+    m_dimensioneApertura = info.st_size;
     const int stato = ::fcntl(fd, F_GETFL);
     if (stato == -1 || ::fcntl(fd, F_SETFL, stato & ~O_NONBLOCK) == -1) {
         RegistraErrore("apertura");
@@ -667,6 +744,132 @@ bool Sostituisci(const std::filesystem::path &nuovo, const std::filesystem::path
     AnnotaRinomina(percorso, messoDaParte);
     AnnotaRinomina(nuovo, percorso);
     return true;
+}
+
+bool File::ApriInCartella(const Cartella &cartella, const Nome &nome)
+{
+    Chiudi();
+    m_nonTrovato = false;
+    m_negato = false;
+    m_link = false;
+    if (cartella.m_fd < 0) {
+        m_errore = "apertura: cartella non aperta";
+        return false;
+    }
+    // Left non-blocking: that changes nothing for a regular file, and a pipe is refused below.
+    int fd = -1;
+    do
+        fd = ::openat(cartella.m_fd, nome.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        m_nonTrovato = errno == ENOENT;
+        m_negato = errno == EACCES || errno == EPERM;
+        RegistraErrore("apertura");
+        return false;
+    }
+    m_fd = fd;
+    // The lock before the look at the file, so that the length seen is the one under the lock.
+    if (Blocca(false, std::chrono::milliseconds(0)) != EsitoBlocco::Ottenuto) {
+        Chiudi();
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        m_errore = "apertura: non è un file";
+        Chiudi();
+        return false;
+    }
+    m_dimensioneApertura = info.st_size;
+    m_id = ++g_ultimoId;
+    if (g_osservatore)
+        g_osservatore(
+            Operazione {Operazione::Tipo::Apertura, m_id, cartella.m_percorso / nome, {}, 0, {}, false});
+    return true;
+}
+
+Cartella::~Cartella()
+{
+    Chiudi();
+}
+
+bool Cartella::Apri(const std::filesystem::path &cartella)
+{
+    Chiudi();
+    m_percorso = cartella;
+    do
+        m_fd = ::open(cartella.empty() ? "." : cartella.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    while (m_fd < 0 && errno == EINTR);
+    if (m_fd < 0) {
+        m_errore = std::string("cartella: ") + std::strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+void Cartella::Chiudi()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
+bool Cartella::Aperta() const
+{
+    return m_fd >= 0;
+}
+
+std::optional<std::vector<Cartella::Voce>> Cartella::Elenca() const
+{
+    // A listing of its own: the descriptor kept for the openings is not moved.
+    const int fd = m_fd < 0 ? -1 : ::openat(m_fd, ".", O_RDONLY | O_CLOEXEC | O_DIRECTORY);
+    DIR *d = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!d) {
+        m_errore = std::string("elenco: ") + std::strerror(errno);
+        if (fd >= 0)
+            ::close(fd);
+        return std::nullopt;
+    }
+    std::vector<Voce> voci;
+    for (;;) {
+        errno = 0;
+        const dirent *e = ::readdir(d);
+        if (!e)
+            break;
+        if (e->d_name[0] == '.' && (e->d_name[1] == 0 || (e->d_name[1] == '.' && e->d_name[2] == 0)))
+            continue;
+        Tipo tipo = Tipo::Sconosciuto;
+        switch (e->d_type) {
+        case DT_REG:
+            tipo = Tipo::File;
+            break;
+        case DT_LNK:
+            tipo = Tipo::Link;
+            break;
+        case DT_UNKNOWN:
+            break;
+        default:
+            tipo = Tipo::Altro;
+            break;
+        }
+        voci.push_back({Nome(e->d_name), tipo});
+    }
+    const int codice = errno;
+    ::closedir(d);
+    if (codice != 0) {
+        m_errore = std::string("elenco: ") + std::strerror(codice);
+        return std::nullopt;
+    }
+    return voci;
+}
+
+Cartella::Tipo Cartella::TipoDi(const Nome &nome, bool segui) const
+{
+    struct stat info;
+    if (m_fd < 0 || ::fstatat(m_fd, nome.c_str(), &info, segui ? 0 : AT_SYMLINK_NOFOLLOW) != 0)
+        return Tipo::Altro;
+    if (S_ISREG(info.st_mode))
+        return Tipo::File;
+    return S_ISLNK(info.st_mode) ? Tipo::Link : Tipo::Altro;
 }
 
 #endif

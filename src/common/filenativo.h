@@ -10,9 +10,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace FileNativo {
+
+class Cartella;
+
+// A name inside a folder, as the system spells it.
+using Nome = std::filesystem::path::string_type;
 
 enum class EsitoBlocco {
     Ottenuto,
@@ -50,6 +57,12 @@ public:
     bool CreaNuovo(const std::filesystem::path &percorso);
     // Opens an existing regular file, refusing a symbolic link in its place.
     bool ApriSenzaLink(const std::filesystem::path &percorso, bool scrittura);
+    // Opens the regular file `nome` of an open folder for reading only, refusing a symbolic link
+    // in its place, and takes the shared lock if it is free at that moment: for passes over many
+    // files of one folder, where it costs one short look-up. False, with nothing kept open, when
+    // the file cannot be opened, is not a regular file or its lock is not given at once; the
+    // callers then take the whole way of Apri() and Blocca(). Never waits.
+    bool ApriInCartella(const Cartella &cartella, const Nome &nome);
     bool Aperto() const;
     void Chiudi();
 
@@ -62,6 +75,9 @@ public:
 
     // The length in bytes, or -1.
     std::int64_t Dimensione();
+    // The length the file had when it was opened (read in the same look as its type; for
+    // ApriInCartella, under the lock).
+    std::int64_t DimensioneAllApertura() const { return m_dimensioneApertura; }
     // Exactly `n` bytes from `offset`; false on a shorter read or a failure.
     bool Leggi(std::int64_t offset, void *dati, std::size_t n);
     // All `n` bytes at `offset`, or false.
@@ -90,8 +106,55 @@ private:
     bool m_nonTrovato = false;
     bool m_negato = false;
     bool m_link = true; // the opening followed a link in the file's place
+    std::int64_t m_dimensioneApertura = -1;
     std::uint64_t m_id = 0;
     std::string m_errore;
+};
+
+// A folder kept open to list it and to open its files by name, so that a pass over many files
+// looks the folder up once (on Linux the files are opened relative to its descriptor).
+class Cartella
+{
+public:
+    enum class Tipo {
+        File, // a regular file
+        Link, // a symbolic link: what it names is not known until it is followed
+        Altro, // a folder, a pipe, a device...
+        Sconosciuto // the listing did not say: look at the name itself
+    };
+    struct Voce
+    {
+        Nome nome;
+        Tipo tipo;
+    };
+
+    Cartella() = default;
+    ~Cartella();
+    Cartella(const Cartella &) = delete;
+    Cartella &operator=(const Cartella &) = delete;
+
+    bool Apri(const std::filesystem::path &cartella);
+    void Chiudi();
+    bool Aperta() const;
+    const std::filesystem::path &Percorso() const { return m_percorso; }
+
+    // Every entry but "." and "..", as the folder lists them, with the kind the listing gives
+    // without looking at each name; nothing when the folder cannot be read.
+    std::optional<std::vector<Voce>> Elenca() const;
+    // The kind of `nome`, following a symbolic link when `segui`; Altro when it cannot be looked at.
+    Tipo TipoDi(const Nome &nome, bool segui) const;
+
+    const std::string &Errore() const { return m_errore; }
+
+private:
+    friend class File;
+    std::filesystem::path m_percorso;
+#if !defined(_WIN32)
+    int m_fd = -1;
+#else
+    bool m_aperta = false;
+#endif
+    mutable std::string m_errore;
 };
 
 // True when anything has the name, a dangling symbolic link included.

@@ -285,10 +285,31 @@ bool FileRecord::Apri(Uso uso)
     return aperto;
 }
 
+bool FileRecord::ApriInCartella(
+    const FileNativo::Cartella &cartella, const FileNativo::Nome &nome, bool giornale)
+{
+    Chiudi();
+    m_occupato = false;
+    m_negato = false;
+    m_giornaleRimasto.clear();
+    m_scrittura = false;
+    g_ultimoCartella.store(false);
+    // The lock is taken without waiting: given at once, the file read is the one the name gave a
+    // moment before, so the path needs no second look (a restore moving it aside meanwhile leaves
+    // it whole). Any other answer, and a journal, go the whole way.
+    if (!giornale && m_file.ApriInCartella(cartella, nome)) {
+        m_lunghezzaNota = m_file.DimensioneAllApertura();
+        g_ultimoOccupato.store(false);
+        return true;
+    }
+    return Apri(Uso::Lettura);
+}
+
 void FileRecord::Chiudi()
 {
     m_file.Chiudi();
     m_sovrapposto.reset();
+    m_lunghezzaNota = -1;
 }
 
 bool FileRecord::ApriBloccato(bool esclusivo, std::chrono::steady_clock::time_point fine)
@@ -439,6 +460,8 @@ std::int64_t FileRecord::Lunghezza()
 {
     if (m_sovrapposto)
         return m_sovrapposto->lunghezza;
+    if (m_lunghezzaNota >= 0)
+        return m_lunghezzaNota;
     return m_file.Dimensione();
 }
 

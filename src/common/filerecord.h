@@ -52,6 +52,14 @@ public:
     FileRecord &operator=(const FileRecord &) = delete;
 
     bool Apri(Uso uso);
+    // Apri(Lettura) for passes over many files of one folder, which list the folder once: the
+    // file `nome` of `cartella` (this object's path) is opened through the open folder, and read
+    // at the length it had when it was opened. `giornale` says whether the listing showed a
+    // journal beside it. Whatever needs more than a plain opening (a journal, a lock not given
+    // at once, a link, a missing name, a file system without locks) is left to Apri(Lettura), so
+    // the outcome is the same; only a journal left after the listing by a save stopped on the
+    // spot is not seen until the next opening.
+    bool ApriInCartella(const FileNativo::Cartella &cartella, const FileNativo::Nome &nome, bool giornale);
     void Chiudi();
 
     // Number of whole records; the bytes of an incomplete last record are not counted.
@@ -134,5 +142,7 @@ private:
     // The bytes of a journal dealt with but left in place, because the folder cannot be written.
     QByteArray m_giornaleRimasto;
     std::optional<Sovrapposizione> m_sovrapposto;
+    // The length read at a folder opening, while the shared lock keeps writers out; -1 otherwise.
+    std::int64_t m_lunghezzaNota = -1;
     QString m_errore;
 };

@@ -113,6 +113,26 @@ Conto Conta(const std::vector<int> &giorni, int giorno)
     return c;
 }
 
+namespace {
+
+// The days of work among `numero` entries at `voci`, added to `giorni`; false once an entry's date
+// or hours do not read.
+bool AggiungiGiorni(const char *voci, int numero, LettoreVoci &lettore, std::vector<int> &giorni)
+{
+    for (int k = 0; k < numero; ++k) {
+        const char *voce = voci + qsizetype(k) * TSchedaLavoro::Dimensione;
+        const int giorno = lettore.Giorno(voce);
+        double ore = 0;
+        if (giorno < 0 || !LettoreVoci::Ore(voce, ore)) [[unlikely]]
+            return false;
+        if (ore > 0)
+            giorni.push_back(giorno);
+    }
+    return true;
+}
+
+} // namespace
+
 std::optional<std::vector<int>> DelRegistro(const QString &percorso, LettoreVoci &lettore)
 {
     std::vector<int> giorni;
@@ -121,18 +141,8 @@ std::optional<std::vector<int>> DelRegistro(const QString &percorso, LettoreVoci
     const bool letto = registro.LeggiInSequenza([&](const char *voci, int numero, int prima, int totale) {
         if (prima == 1)
             giorni.reserve(size_t(totale));
-        for (int k = 0; k < numero; ++k) {
-            const char *voce = voci + qsizetype(k) * TSchedaLavoro::Dimensione;
-            const int giorno = lettore.Giorno(voce);
-            double ore = 0;
-            if (giorno < 0 || !LettoreVoci::Ore(voce, ore)) [[unlikely]] {
-                leggibile = false;
-                return false;
-            }
-            if (ore > 0)
-                giorni.push_back(giorno);
-        }
-        return true;
+        leggibile = AggiungiGiorni(voci, numero, lettore, giorni);
+        return leggibile;
     });
     if (!letto || !leggibile)
         return std::nullopt;
@@ -227,35 +237,41 @@ LimiteGiornate CalcolaLimiteGiornate(const QDate &data, Avanzamento *avanzamento
     const QHash<QString, DatiScheda> &perCodice = schede->first;
     RegistriCartella elenco = ElencaRegistri(perCodice);
     r.nomiNonValidi = std::move(elenco.nomiNonValidi);
-    const QList<FileRegistro> &registri = elenco.registri;
+    const int registri = int(elenco.registri.size());
 
-    const auto interrotto = [] {
+    // One reader for every register: the unusual date texts are read once. Only the counts are
+    // kept: the days go with the register.
+    LettoreVoci lettore;
+    QSet<QString> conRegistro;
+    conRegistro.reserve(registri);
+    r.lavoratori.reserve(registri + perCodice.size());
+    std::vector<int> giorni;
+    bool leggibile = true;
+    const auto voci = [&](int, const char *dati, int numero, int prima, int totale) {
+        if (prima == 1)
+            giorni.reserve(size_t(totale));
+        leggibile = Giornate::AggiungiGiorni(dati, numero, lettore, giorni);
+        return leggibile;
+    };
+    const auto fine = [&](int i, bool letto) {
+        LavoratoreLimite l;
+        l.codiceFiscale = elenco.codici.at(i);
+        if (letto && leggibile) {
+            Giornate::OrdinaUnici(giorni);
+            l.conto = Giornate::Conta(giorni, r.giorno);
+        } else {
+            l.illeggibile = true;
+        }
+        giorni.clear();
+        leggibile = true;
+        conRegistro.insert(l.codiceFiscale);
+        r.lavoratori.append(std::move(l));
+    };
+    if (!PassaggioRegistri::Leggi(*elenco.cartella, elenco.registri, avanzamento, voci, fine)) {
         LimiteGiornate vuoto;
         vuoto.esito = LimiteGiornate::Esito::Interrotto;
         return vuoto;
-    };
-    // One reader for every register: the unusual date texts are read once.
-    LettoreVoci lettore;
-    QSet<QString> conRegistro;
-    r.lavoratori.reserve(registri.size() + perCodice.size());
-    for (int i = 0; i < registri.size(); ++i) {
-        if (!Avanzamento::Passo(avanzamento, i, registri.size()))
-            return interrotto();
-        const FileRegistro &f = registri.at(i);
-        LavoratoreLimite l;
-        l.codiceFiscale = f.codice;
-        // Only the counts are kept: the days go with the register.
-        const std::optional<std::vector<int>> giorni
-            = f.file ? Giornate::DelRegistro(f.percorso, lettore) : std::nullopt;
-        if (giorni)
-            l.conto = Giornate::Conta(*giorni, r.giorno);
-        else
-            l.illeggibile = true;
-        conRegistro.insert(f.codice);
-        r.lavoratori.append(std::move(l));
     }
-    if (!Avanzamento::Passo(avanzamento, registri.size(), registri.size()))
-        return interrotto();
     for (auto s = perCodice.cbegin(); s != perCodice.cend(); ++s) {
         if (!conRegistro.contains(s.key())) {
             LavoratoreLimite l;

@@ -3,13 +3,15 @@
 #include "archive/archiviodipendenti.h"
 #include "common/avanzamento.h"
 #include "common/campocorto.h"
+#include "common/filerecord.h"
 #include "common/layoutdati.h"
 #include "register/registrolavori.h"
+#include "summary/passoriepilogo.h"
 #include "summary/riepilogo.h"
 #include "summary/sommacompensata.h"
 
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -75,23 +77,51 @@ std::optional<std::pair<QHash<QString, DatiScheda>, QStringList>> LeggiSchede()
 
 RegistriCartella ElencaRegistri(const QHash<QString, DatiScheda> &perCodice)
 {
-    // Names only: each file is read later, in turn. Folders and pipes under a register's name are
-    // listed too, so that they are reported.
+    // Names only, in one listing: each file is read later, in turn. Folders and pipes under a
+    // register's name are listed too, so that they are reported.
     RegistriCartella r;
-    QDirIterator it(RegistroLavori::Cartella(), QStringList {LayoutDati::NomeRegistro(u"*"_s)},
-        QDir::Files | QDir::Dirs | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot | QDir::CaseSensitive);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString nome = info.fileName();
+    r.cartella = std::make_shared<FileNativo::Cartella>();
+    FileNativo::Cartella &aperta = *r.cartella;
+    const QString cartella = RegistroLavori::Cartella();
+    if (!aperta.Apri(FileRecord::PercorsoNativo(cartella)))
+        return r;
+    const std::optional<std::vector<FileNativo::Cartella::Voce>> voci = aperta.Elenca();
+    if (!voci)
+        return r;
+    // The shape of a register's name, and of a journal's beside a file.
+    const QString modello = LayoutDati::NomeRegistro(u"*"_s);
+    const QString prefisso = modello.left(modello.indexOf(u'*'));
+    const QString suffisso = modello.mid(modello.indexOf(u'*') + 1);
+    const QString coda = FileRecord::PercorsoGiornale(QString());
+    QSet<QString> giornali;
+    QList<std::pair<QString, const FileNativo::Cartella::Voce *>> nomi;
+    nomi.reserve(qsizetype(voci->size()));
+    for (const FileNativo::Cartella::Voce &v : *voci) {
+#if defined(Q_OS_WIN)
+        const QString nome = QString::fromStdWString(v.nome);
+#else
+        const QString nome
+            = QFile::decodeName(QByteArray::fromRawData(v.nome.data(), qsizetype(v.nome.size())));
+#endif
+        if (nome.endsWith(coda))
+            giornali.insert(nome.chopped(coda.size()));
+        else if (nome.size() >= prefisso.size() + suffisso.size() && nome.startsWith(prefisso)
+            && nome.endsWith(suffisso))
+            nomi.append({nome, &v});
+    }
+    r.registri.reserve(size_t(nomi.size()));
+    for (const auto &[nome, v] : std::as_const(nomi)) {
         const std::optional<QString> trovato = LayoutDati::CodiceDelRegistro(nome);
         if (!trovato || !LayoutDati::RegistroRiconosciuto(*trovato, perCodice.contains(*trovato))) {
             r.nomiNonValidi.append(nome);
             continue;
         }
-        const QString &codice = *trovato;
-        r.registri.append({codice, info.filePath(), info.isFile() ? info.size() : 0, info.isFile()});
-        r.byteTotali += r.registri.constLast().dimensione;
+        using Tipo = FileNativo::Cartella::Tipo;
+        const bool file = v->tipo == Tipo::File
+            || ((v->tipo == Tipo::Link || v->tipo == Tipo::Sconosciuto)
+                && aperta.TipoDi(v->nome, true) == Tipo::File);
+        r.registri.push_back({v->nome, cartella + nome, file, giornali.contains(nome)});
+        r.codici.append(*trovato);
     }
     std::sort(r.nomiNonValidi.begin(), r.nomiNonValidi.end());
     return r;
@@ -153,40 +183,56 @@ RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine,
     const QHash<QString, DatiScheda> &perCodice = schede->first;
 
     RegistriCartella elenco = ElencaRegistri(perCodice);
-    const QList<FileRegistro> &registri = elenco.registri;
-    const qint64 byteTotali = elenco.byteTotali;
     r.nomiNonValidi = std::move(elenco.nomiNonValidi);
+    const int registri = int(elenco.registri.size());
 
-    // Room for every entry of every register, taken up only as entries are kept: the selected
-    // entries are copied in once and never moved.
-    r.dati.reserve(size_t(byteTotali));
+    // Each register's selected entries go straight into a block with room for all of its
+    // entries; a block is reserved large and taken up only as entries are kept.
+    constexpr size_t ByteBlocco = size_t(64) << 20;
+    r.lavoratori.reserve(registri + perCodice.size());
     QSet<QString> conRegistro;
-    for (int i = 0; i < registri.size(); ++i) {
-        if (!Avanzamento::Passo(avanzamento, i, registri.size())) {
-            RiepilogoTutti interrotto;
-            interrotto.esito = RiepilogoTutti::Esito::Interrotto;
-            return interrotto;
+    conRegistro.reserve(registri);
+    std::optional<Riepilogo> esito;
+    std::optional<PassoRiepilogo> passo;
+    const auto voci = [&](int, const char *dati, int numero, int prima, int totale) {
+        if (prima == 1) {
+            const size_t servono = size_t(totale) * TSchedaLavoro::Dimensione;
+            if (r.dati.empty() || r.dati.back().capacity() - r.dati.back().size() < servono) {
+                r.dati.emplace_back().reserve(std::max(ByteBlocco, servono));
+            }
+            esito.emplace();
+            passo.emplace(*esito, r.dati.back(), *giorni);
         }
-        const FileRegistro &f = registri.at(i);
-        Riepilogo uno;
-        if (f.file)
-            uno = CalcolaRiepilogoFile(f.percorso, *giorni);
-        else
-            uno.esito = Riepilogo::Esito::RegistroInaccessibile;
+        return passo->Prendi(dati, numero, prima);
+    };
+    const auto chiudi = [&](int i, bool letto) {
         LavoratoreRiepilogo l;
-        l.codiceFiscale = f.codice;
-        if (uno.esito == Riepilogo::Esito::Completo) {
-            l.primaVoce = qsizetype(r.dati.size() / TSchedaLavoro::Dimensione);
-            l.prestazioni = uno.Trovate();
-            l.ore = uno.totale;
-            r.dati.insert(r.dati.end(), uno.dati.begin(), uno.dati.end());
+        l.codiceFiscale = elenco.codici.at(i);
+        l.blocco = r.dati.empty() ? 0 : int(r.dati.size()) - 1;
+        if (!passo) {
+            // No entry at all: an empty register, or one that could not be read.
+            l.primaVoce = r.dati.empty() ? 0 : qsizetype(r.dati.back().size() / TSchedaLavoro::Dimensione);
+            l.illeggibile = !letto;
         } else {
-            l.illeggibile = true;
+            passo->Concludi();
+            const qsizetype trovate = passo->Selezionate();
+            l.primaVoce = qsizetype(r.dati.back().size() / TSchedaLavoro::Dimensione) - trovate;
+            if (letto && esito->esito == Riepilogo::Esito::Completo) {
+                l.prestazioni = int(trovate);
+                l.ore = esito->totale;
+            } else {
+                // Nothing of an unreadable register is listed: its entries kept so far go.
+                r.dati.back().resize(r.dati.back().size() - size_t(trovate) * TSchedaLavoro::Dimensione);
+                l.primaVoce = qsizetype(r.dati.back().size() / TSchedaLavoro::Dimensione);
+                l.illeggibile = true;
+            }
         }
-        conRegistro.insert(f.codice);
+        passo.reset();
+        esito.reset();
+        conRegistro.insert(l.codiceFiscale);
         r.lavoratori.append(std::move(l));
-    }
-    if (!Avanzamento::Passo(avanzamento, registri.size(), registri.size())) {
+    };
+    if (!PassaggioRegistri::Leggi(*elenco.cartella, elenco.registri, avanzamento, voci, chiudi)) {
         RiepilogoTutti interrotto;
         interrotto.esito = RiepilogoTutti::Esito::Interrotto;
         return interrotto;
@@ -195,7 +241,8 @@ RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine,
         if (!conRegistro.contains(s.key())) {
             LavoratoreRiepilogo l;
             l.codiceFiscale = s.key();
-            l.primaVoce = qsizetype(r.dati.size() / TSchedaLavoro::Dimensione);
+            l.blocco = r.dati.empty() ? 0 : int(r.dati.size()) - 1;
+            l.primaVoce = r.dati.empty() ? 0 : qsizetype(r.dati.back().size() / TSchedaLavoro::Dimensione);
             r.lavoratori.append(std::move(l));
         }
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "common/memoriagrande.h"
+#include "register/passaggioregistri.h"
 #include "register/tschedalavoro.h"
 
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -28,7 +30,9 @@ struct LavoratoreRiepilogo
     bool illeggibile = false;
     int prestazioni = 0;
     double ore = 0; // the same compensated sum as the one-worker summary
-    // Where its selected entries lie in RiepilogoTutti::dati, counted in entries.
+    // Where its selected entries lie: the block of RiepilogoTutti::dati, and the first of them in
+    // it, counted in entries.
+    int blocco = 0;
     qsizetype primaVoce = 0;
 
     // The name as the list shows it.
@@ -70,14 +74,15 @@ struct RiepilogoTutti
     QStringList reparti;
     // Files of the register folder whose name holds no codice fiscale: skipped, never read.
     QStringList nomiNonValidi;
-    // The selected entries as stored (TSchedaLavoro::Dimensione bytes each), worker by worker in
-    // the order of `lavoratori`, each worker's in file order.
-    std::vector<char, MemoriaGrande::Allocatore<char>> dati;
+    // The selected entries as stored (TSchedaLavoro::Dimensione bytes each), each worker's in file
+    // order and in one block. A block is reserved once and filled without ever being moved, so
+    // that the entries are copied in once and the memory held is about what they take.
+    std::vector<std::vector<char, MemoriaGrande::Allocatore<char>>> dati;
 
     // The i-th selected entry (0-based) of a worker, as stored.
     const char *Voce(const LavoratoreRiepilogo &l, int i) const
     {
-        return dati.data() + (l.primaVoce + i) * TSchedaLavoro::Dimensione;
+        return dati[size_t(l.blocco)].data() + (l.primaVoce + i) * TSchedaLavoro::Dimensione;
     }
     // The totals of the lines `righe` (indices into `lavoratori`).
     TotaliRiepilogo Totali(const QList<int> &righe) const;
@@ -110,25 +115,16 @@ struct DatiScheda
 // archive is not created.
 std::optional<std::pair<QHash<QString, DatiScheda>, QStringList>> LeggiSchede();
 
-// A file of the register folder named after a codice fiscale.
-struct FileRegistro
-{
-    QString codice;
-    QString percorso;
-    qint64 dimensione = 0;
-    // Only a regular file is opened: a folder or a pipe under a register's name is not a register
-    // (and opening a pipe would wait for a writer).
-    bool file = false;
-};
-
 struct RegistriCartella
 {
-    QList<FileRegistro> registri; // in the order the folder lists them
+    // The register folder, open for the pass; not open when it could not be listed.
+    std::shared_ptr<FileNativo::Cartella> cartella;
+    std::vector<RegistroDaLeggere> registri; // in the order the folder lists them
+    QStringList codici; // the code of each register, in the same order
     QStringList nomiNonValidi; // names holding no codice fiscale, sorted
-    qint64 byteTotali = 0;
 };
 
-// The register files of the folder "Archivio_Lavori", as the folder lists them; a name whose code
-// has neither form of FormaCodiceRegistro is a register only when a card in `schede` has that code.
-// Nothing is opened or created.
+// The register files of the folder "Archivio_Lavori", as the folder lists them (one listing, no
+// look at each name but for links); a name whose code has neither form of FormaCodiceRegistro is a
+// register only when a card in `schede` has that code. No register is opened or created.
 RegistriCartella ElencaRegistri(const QHash<QString, DatiScheda> &schede);
