@@ -1,6 +1,7 @@
 #include "archive/archiviodipendenti.h"
 #include "common/avanzamento.h"
 #include "common/cartelle.h"
+#include "common/filerecord.h"
 #include "common/numerotesto.h"
 #include "register/registrolavori.h"
 #include "summary/riepilogotutti.h"
@@ -278,6 +279,53 @@ private slots:
         RegistraVoci(Rossi, {Voce(u"02/03/2025"_s, u"6"_s)});
         QCOMPARE(CalcolaRiepilogoTutti(u"31/02/2025"_s, u"31/03/2025"_s).esito,
             RiepilogoTutti::Esito::IntervalloNonValido);
+    }
+
+    // One listing tells the registers apart from the journals beside them: a journal is neither
+    // a register nor a name to report, and its register is marked for the opening that plays it
+    // back; a link to a register is a register file.
+    void elencoDellaCartella()
+    {
+        RegistraVoci(Rossi, {Voce(u"02/03/2025"_s, u"6"_s)});
+        RegistraVoci(Bianchi, {Voce(u"02/03/2025"_s, u"6"_s)});
+        const auto percorso = [&](const QString &codice) { return *RegistroLavori::PercorsoPer(codice); };
+        for (const QString &giornale : {FileRecord::PercorsoGiornale(percorso(Bianchi)),
+                 FileRecord::PercorsoGiornale(percorso(u"NSSNNO80A01H501Z"_s))}) {
+            QFile f(giornale);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QTemporaryDir altrove;
+        QFile vero(altrove.filePath(u"vero.pro"_s));
+        QVERIFY(vero.open(QIODevice::WriteOnly));
+        vero.write(Voce(u"03/03/2025"_s, u"2"_s).Codifica());
+        vero.close();
+        const bool conLink = QFile::link(vero.fileName(), percorso(Verdi));
+
+        const RegistriCartella elenco = ElencaRegistri({});
+        QVERIFY(elenco.cartella && elenco.cartella->Aperta());
+        QVERIFY(elenco.nomiNonValidi.isEmpty());
+        QMap<QString, const RegistroDaLeggere *> perCodice;
+        QCOMPARE(elenco.codici.size(), qsizetype(elenco.registri.size()));
+        for (qsizetype i = 0; i < elenco.codici.size(); ++i)
+            perCodice.insert(elenco.codici[i], &elenco.registri[size_t(i)]);
+        QStringList attesi {Rossi, Bianchi};
+        if (conLink)
+            attesi.append(Verdi);
+        attesi.sort();
+        QCOMPARE(perCodice.keys(), attesi);
+        QCOMPARE(perCodice[Rossi]->percorso, percorso(Rossi));
+        QVERIFY(perCodice[Rossi]->file && !perCodice[Rossi]->giornale);
+        QVERIFY(perCodice[Bianchi]->file && perCodice[Bianchi]->giornale);
+        if (conLink) {
+            QVERIFY(perCodice[Verdi]->file && !perCodice[Verdi]->giornale);
+            const RiepilogoTutti r = CalcolaRiepilogoTutti(u"01/03/2025"_s, u"31/03/2025"_s);
+            QVERIFY(Riga(r, Verdi));
+            QCOMPARE(Riga(r, Verdi)->prestazioni, 1);
+            QVERIFY(!Riga(r, Verdi)->illeggibile);
+        }
+        // The journal with no register beside it is left alone.
+        QVERIFY(QFile::exists(FileRecord::PercorsoGiornale(percorso(u"NSSNNO80A01H501Z"_s))));
+        QVERIFY(!QFile::exists(percorso(u"NSSNNO80A01H501Z"_s)));
     }
 
     void formaCodice_data()
