@@ -18,11 +18,13 @@ namespace PassaggioRegistri {
 namespace {
 
 constexpr int Dimensione = TSchedaLavoro::Dimensione;
-// A large register is handed over in pieces of this many entries (about a megabyte).
+// Entries are handed over in pieces of this many (about a megabyte): a large register in several.
 constexpr int VociPerPezzo = 7000;
 // How much the reader may be ahead of the caller.
 constexpr qsizetype ByteInAnticipo = qsizetype(8) << 20;
-constexpr int PezziInAnticipo = 512;
+constexpr int PezziInAnticipo = 64;
+// Many empty registers still make a piece of their own now and then.
+constexpr int TrattiPerPezzo = 1024;
 
 // Room for the bytes of a piece, reused from piece to piece without being cleared.
 struct Buffer
@@ -39,16 +41,25 @@ struct Buffer
     }
 };
 
-// One piece of a register as read, or its end.
-struct Pezzo
+// What a piece holds of one register: `numero` entries from entry `prima` of `totale`, next in
+// the piece's bytes; or the register's end, and whether it was read.
+struct Tratto
 {
     int registro = 0;
-    Buffer voci;
     int numero = 0;
     int prima = 0;
     int totale = 0;
     bool fine = false;
     bool letto = true;
+};
+
+// Entries of one or more registers as read, in the order of the list: small registers go many
+// to a piece, so that handing over costs next to nothing beside a register's opening.
+struct Pezzo
+{
+    Buffer voci;
+    int numero = 0; // entries in `voci`
+    std::vector<Tratto> tratti;
 };
 
 // The pieces read and not yet taken, in the order of the list, and the buffers given back.
@@ -82,21 +93,24 @@ public:
         return p;
     }
 
-    void Rendi(Buffer &&buffer)
+    // A piece taken is given back, to be filled again.
+    void Rendi(Pezzo &&pezzo)
     {
         std::lock_guard lock(m_mutex);
         if (m_liberi.size() < 8)
-            m_liberi.push_back(std::move(buffer));
+            m_liberi.push_back(std::move(pezzo));
     }
 
-    Buffer Libero()
+    Pezzo Libero()
     {
         std::lock_guard lock(m_mutex);
         if (m_liberi.empty())
             return {};
-        Buffer b = std::move(m_liberi.back());
+        Pezzo p = std::move(m_liberi.back());
         m_liberi.pop_back();
-        return b;
+        p.numero = 0;
+        p.tratti.clear();
+        return p;
     }
 
     void Ferma()
@@ -106,12 +120,6 @@ public:
         m_spazio.notify_all();
     }
 
-    bool Fermo()
-    {
-        std::lock_guard lock(m_mutex);
-        return m_fermo;
-    }
-
 private:
     static qsizetype Byte(const Pezzo &p) { return qsizetype(p.numero) * Dimensione; }
 
@@ -119,44 +127,53 @@ private:
     std::condition_variable m_pronto;
     std::condition_variable m_spazio;
     std::deque<Pezzo> m_pezzi;
-    std::vector<Buffer> m_liberi;
+    std::vector<Pezzo> m_liberi;
     qsizetype m_byte = 0;
     bool m_fermo = false;
 };
 
-// The reader's side: every register in turn, each opened, read whole under its lock and closed.
+// The reader's side: every register in turn, each opened, read whole under its lock and closed,
+// its entries and its end put into the piece being filled; a full piece is handed over, and the
+// last one at the end of the list.
 void Leggitore(
     const FileNativo::Cartella &cartella, const std::vector<RegistroDaLeggere> &registri, Coda &coda)
 {
+    Pezzo pezzo = coda.Libero();
+    pezzo.voci.Riserva(size_t(VociPerPezzo) * Dimensione);
+    const auto consegna = [&] {
+        if (!coda.Metti(std::move(pezzo)))
+            return false;
+        pezzo = coda.Libero();
+        pezzo.voci.Riserva(size_t(VociPerPezzo) * Dimensione);
+        return true;
+    };
     for (int i = 0; i < int(registri.size()); ++i) {
         const RegistroDaLeggere &r = registri[size_t(i)];
-        auto fine = [&](bool letto) { return coda.Metti(Pezzo {i, {}, 0, 0, 0, true, letto}); };
-        if (!r.file) {
-            if (!fine(false))
-                return;
-            continue;
-        }
-        FileRecord f(r.percorso, Dimensione);
         std::optional<int> totale;
-        if (f.ApriInCartella(cartella, r.nome, r.giornale))
+        FileRecord f(r.percorso, Dimensione);
+        // Only a regular file is opened (see RegistroDaLeggere::file).
+        if (r.file && f.ApriInCartella(cartella, r.nome, r.giornale))
             totale = f.NumeroRecord();
         bool letto = totale.has_value();
         for (int fatte = 0; letto && fatte < *totale;) {
-            const int n = std::min(VociPerPezzo, *totale - fatte);
-            Buffer buffer = coda.Libero();
-            buffer.Riserva(size_t(n) * Dimensione);
-            if (!f.LeggiRecord(fatte + 1, n, buffer.dati.get())) {
+            if (pezzo.numero == VociPerPezzo && !consegna())
+                return;
+            const int n = std::min(VociPerPezzo - pezzo.numero, *totale - fatte);
+            if (!f.LeggiRecord(fatte + 1, n, pezzo.voci.dati.get() + size_t(pezzo.numero) * Dimensione)) {
                 letto = false;
                 break;
             }
-            if (!coda.Metti(Pezzo {i, std::move(buffer), n, fatte + 1, *totale, false, true}))
-                return;
+            pezzo.tratti.push_back({i, n, fatte + 1, *totale, false, true});
+            pezzo.numero += n;
             fatte += n;
         }
         f.Chiudi();
-        if (!fine(letto))
+        pezzo.tratti.push_back({i, 0, 0, 0, true, letto});
+        if ((pezzo.numero == VociPerPezzo || int(pezzo.tratti.size()) >= TrattiPerPezzo) && !consegna())
             return;
     }
+    if (!pezzo.tratti.empty())
+        coda.Metti(std::move(pezzo));
 }
 
 } // namespace
@@ -169,22 +186,31 @@ bool Leggi(const FileNativo::Cartella &cartella, const std::vector<RegistroDaLeg
     std::thread leggitore(Leggitore, std::cref(cartella), std::cref(registri), std::ref(coda));
     bool completo = true;
     int saltaFino = -1; // the register whose remaining entries the caller declined
-    for (int i = 0; i < n;) {
-        if (!Avanzamento::Passo(avanzamento, i, n)) {
-            completo = false;
-            break;
-        }
-        for (;;) {
-            Pezzo p = coda.Prendi();
-            if (p.fine) {
-                fine(p.registro, p.letto);
-                break;
+    int finiti = 0;
+    // Progress before each register, as it is begun.
+    bool iniziato = false;
+    while (completo && finiti < n) {
+        Pezzo p = coda.Prendi();
+        const char *dati = p.voci.dati.get();
+        for (const Tratto &t : p.tratti) {
+            if (!iniziato) {
+                if (!Avanzamento::Passo(avanzamento, finiti, n)) {
+                    completo = false;
+                    break;
+                }
+                iniziato = true;
             }
-            if (p.registro != saltaFino && !voci(p.registro, p.voci.dati.get(), p.numero, p.prima, p.totale))
-                saltaFino = p.registro;
-            coda.Rendi(std::move(p.voci));
+            if (t.fine) {
+                fine(t.registro, t.letto);
+                ++finiti;
+                iniziato = false;
+                continue;
+            }
+            if (t.registro != saltaFino && !voci(t.registro, dati, t.numero, t.prima, t.totale))
+                saltaFino = t.registro;
+            dati += size_t(t.numero) * Dimensione;
         }
-        ++i;
+        coda.Rendi(std::move(p));
     }
     coda.Ferma();
     leggitore.join();
