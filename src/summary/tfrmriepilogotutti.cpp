@@ -23,9 +23,11 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -141,11 +143,56 @@ QString Conta(int n, const QString &uno, const QString &molti)
     return QString::number(n) + u' ' + (n == 1 ? uno : molti);
 }
 
+// The list's delegate. While the columns are sized to their texts it remembers each text's size
+// in each column, so that a column of few distinct texts over thousands of lines (the reparto, the
+// hours) asks the style once a text: with one font, no icon and no check box, a cell's size
+// hint depends on its text alone. Anything else is measured as always.
+class DelegatoColonne final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!m_ricorda)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QVariant testo = index.data(Qt::DisplayRole);
+        if (testo.typeId() != QMetaType::QString || index.data(Qt::SizeHintRole).isValid()
+            || index.data(Qt::FontRole).isValid() || index.data(Qt::DecorationRole).isValid()
+            || index.data(Qt::CheckStateRole).isValid())
+            return QStyledItemDelegate::sizeHint(option, index);
+        QHash<QString, QSize> &colonna = m_misure[index.column()];
+        const QString chiave = testo.toString();
+        if (const auto trovata = colonna.constFind(chiave); trovata != colonna.cend())
+            return *trovata;
+        const QSize misura = QStyledItemDelegate::sizeHint(option, index);
+        colonna.insert(chiave, misura);
+        return misura;
+    }
+
+    // Sizes are remembered between Ricorda(true) and Ricorda(false) only, so none outlives a
+    // change of font, style or lines.
+    void Ricorda(bool ricorda)
+    {
+        m_ricorda = ricorda;
+        m_misure.clear();
+    }
+
+private:
+    bool m_ricorda = false;
+    mutable QHash<int, QHash<QString, QSize>> m_misure;
+};
+
 // Each column as wide as its texts, then the rest of the list's width shared out evenly, so that a
 // wide window widens every column instead of leaving the last one alone across the screen.
 void DimensionaColonne(QTableView *lista)
 {
+    auto *delegato = dynamic_cast<DelegatoColonne *>(lista->itemDelegate());
+    if (delegato)
+        delegato->Ricorda(true);
     lista->resizeColumnsToContents();
+    if (delegato)
+        delegato->Ricorda(false);
     const int colonne = lista->model()->columnCount();
     int usata = 0;
     for (int c = 0; c < colonne; ++c)
@@ -176,6 +223,7 @@ TfrmRiepilogoTutti::TfrmRiepilogoTutti(QWidget *parent)
     m_righe = new ModelloRiepilogoTutti(this);
     QTableView *lista = m_ui->lstLavoratori;
     lista->setModel(m_righe);
+    lista->setItemDelegate(new DelegatoColonne(lista));
     lista->verticalHeader()->hide();
     lista->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     lista->verticalHeader()->setDefaultSectionSize(QFontMetrics(lista->font()).height() + 8);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -349,6 +350,43 @@ private slots:
         QCOMPARE(c<QLabel>("lblTotOre")->geometry().right() + 13, lista()->geometry().right());
         QVERIFY(c<QPushButton>("btnEsci")->geometry().top() > lista()->geometry().bottom());
         QCOMPARE(c<QPushButton>("btnStampa")->geometry().left(), lista()->geometry().left());
+    }
+
+    // The columns are sized with each text measured once a column: they come out as wide as with
+    // every cell measured on its own, over lines whose texts repeat and differ in width.
+    void columnWidthsAsMeasuredCellByCell()
+    {
+        const Mese mese;
+        // Last in the list, each text longer than the ones above that begin as it does.
+        TSchedaDipendente s;
+        s.Dipendente = u"ZZZ LAVORATORE DAL NOME MOLTO PIÙ LUNGO"_s;
+        s.CodFisc = u"ZZZLVR80A01H501W"_s;
+        s.Reparto = Reparti.at(0) + u" e magazzino generale"_s;
+        s.Qualifica = u"Operaio specializzato in impianti"_s;
+        QVERIFY(ArchivioDipendenti().AggiungiScheda(s));
+        RegistraVoci(
+            s.CodFisc, {VoceLavoro(u"03/03/2025"_s, u"Lavoro"_s, u"1234,25"_s, u"Sede"_s, u"8-14"_s)});
+        Apri();
+        m_w->setWindowState(Qt::WindowNoState);
+        m_w->resize(1200, 700);
+        QTRY_COMPARE(lista()->width(), 1200 - 40);
+        const auto larghezze = [&] {
+            // Listing the workers without performances and back sizes the columns again.
+            c<QCheckBox>("chkSenzaPrestazioni")->click();
+            c<QCheckBox>("chkSenzaPrestazioni")->click();
+            QList<int> l;
+            for (int col = 0; col < lista()->model()->columnCount(); ++col)
+                l.append(lista()->columnWidth(col));
+            return l;
+        };
+        const QList<int> ricordate = larghezze();
+        QStyledItemDelegate semplice;
+        QAbstractItemDelegate *proprio = lista()->itemDelegate();
+        lista()->setItemDelegate(&semplice);
+        const QList<int> unaAUna = larghezze();
+        lista()->setItemDelegate(proprio);
+        QCOMPARE(ricordate, unaAUna);
+        QCOMPARE(larghezze(), ricordate);
     }
 
     // A double-click or Enter on a line opens that worker's own summary for the same interval,
