@@ -3,8 +3,8 @@
 // rounds as its anchor:
 //   lettura   the anchor: list the register folder and read every register file once, front to
 //             back, through a small reused buffer (as bench_riepilogo_tutti);
-//   registri  the file layer alone: the same registers read once each under their lock, the
-//             entries left alone;
+//   registri  the file layer alone: the same registers read once each under their lock by the
+//             program's pass over the folder, the entries left alone;
 //   calcolo   the count without the screen: the archive read once, every register read once under
 //             its lock, the days of work counted as of the last day of the four years;
 //   schermo   the screen's own count: the same, then the list filled and laid out.
@@ -18,6 +18,7 @@
 #include "common/cartelle.h"
 #include "giri.h"
 #include "letturaregistri.h"
+#include "register/passaggioregistri.h"
 #include "register/registrolavori.h"
 #include "summary/limitegiornate.h"
 #include "summary/riepilogotutti.h"
@@ -112,21 +113,25 @@ double Calcolo(qint64 &contate, long &piccoKb)
     return ms;
 }
 
-// The file layer alone: the registers found as the count finds them, each read once under its
-// lock with nothing done with the entries.
+// The file layer alone: the registers found and read as the count finds and reads them (the pass
+// over the folder, each register once under its lock), with nothing done with the entries.
 double Registri()
 {
     return Banco::Tempo([] {
         const RegistriCartella elenco = ElencaRegistri({});
         qint64 voci = 0;
-        for (const RegistroDaLeggere &f : elenco.registri) {
-            RegistroLavori r(f.percorso);
-            if (!r.LeggiInSequenza([&voci](const char *, int numero, int, int) {
-                    voci += numero;
-                    return true;
-                }))
-                qFatal("register not readable");
-        }
+        const bool letti = PassaggioRegistri::Leggi(
+            *elenco.cartella, elenco.registri, nullptr,
+            [&voci](int, const char *, int numero, int, int) {
+                voci += numero;
+                return true;
+            },
+            [](int, bool letto) {
+                if (!letto)
+                    qFatal("register not readable");
+            });
+        if (!letti)
+            qFatal("pass stopped");
         volatile qint64 fine = voci;
         (void)fine;
     });
@@ -190,7 +195,7 @@ int main(int argc, char **argv)
     g.Stampa();
     std::printf("\n");
     g.Rapporto("file layer / one read of every file", "registri", "lettura", "-");
-    g.Rapporto("limit, core / one read of every file", "calcolo", "lettura", "-");
+    g.Rapporto("limit, core / one read of every file", "calcolo", "lettura", "<= 1.2");
     g.Rapporto("limit, screen / one read of every file", "schermo", "lettura", "<= 1.2");
     std::printf("%-44s %7ld kB core, %7ld kB screen = %.2f x / %.2f x the dates (%.0f kB)   goal < 2\n",
         "peak memory above the start", piccoCalcolo, piccoSchermo, double(piccoCalcolo) / dateKb,

@@ -170,8 +170,8 @@ int main(int argc, char **argv)
         trovate, selezionateKb, qPrintable(totaleSchermo));
     g.Stampa();
     std::printf("\n");
-    g.Rapporto("all workers, core / one read of every file", "calcolo", "lettura", "-");
-    g.Rapporto("all workers, screen / one read of every file", "schermo", "lettura", "<= 1.5");
+    g.Rapporto("all workers, core / one read of every file", "calcolo", "lettura", "<= 1.2");
+    g.Rapporto("all workers, screen / one read of every file", "schermo", "lettura", "<= 1.2");
     std::printf("%-44s %7ld kB core, %7ld kB screen = %.2f x / %.2f x the selected entries   goal <= 2\n",
         "peak memory above the start", piccoCalcolo, piccoSchermo, double(piccoCalcolo) / selezionateKb,
         double(piccoSchermo) / selezionateKb);
