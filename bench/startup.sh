@@ -113,5 +113,5 @@ for c in 1 2; do
     printf '  %-12s median %7.1f ms   min %7.1f   max %7.1f\n' "bare window" "$bm" "$bmin" "$bmax"
     awk -v o="$om" -v b="$bm" -v lo="$rmin" -v hi="$rmax" -v g="$c" \
         'BEGIN { printf "  ratio of the medians: %.2f x (rounds %.2f to %.2f)%s\n", o / b, lo, hi,
-                 g == 1 ? "   goal: at most 1.15 x" : "" }'
+                 g == 1 ? "   goal: at most 1.1 x" : "" }'
 done
