@@ -153,7 +153,7 @@ int main(int argc, char **argv)
     std::printf("\n%d entries, %d in the interval\n", g_numero, trovate);
     g.Stampa();
     std::printf("\n");
-    g.Rapporto("summary, core / one read", "calcolo", "lettura", "-");
+    g.Rapporto("summary, core / one read", "calcolo", "lettura", "<= 1.0");
     g.Rapporto("summary, screen / one read", "schermo", "lettura", "<= 2.5");
     std::printf("%-44s %5.1f ms  (median), memory +%ld kB at most   goal <= 50 ms, flat\n",
         "\"Trova\" over every line, one press", g.Di("trova").mediana, crescitaKb);
