@@ -228,14 +228,14 @@ LimiteGiornate CalcolaLimiteGiornate(const QDate &data, Avanzamento *avanzamento
 {
     LimiteGiornate r;
     r.giorno = Giornate::DaData(data);
-    auto schede = LeggiSchede();
-    if (!schede) {
+    std::optional<SchedeERegistri> lette = LeggiSchedeERegistri();
+    if (!lette) {
         r.esito = LimiteGiornate::Esito::ArchivioInaccessibile;
         return r;
     }
-    r.reparti = std::move(schede->second);
-    const QHash<QString, DatiScheda> &perCodice = schede->first;
-    RegistriCartella elenco = ElencaRegistri(perCodice);
+    r.reparti = std::move(lette->reparti);
+    const QHash<QString, DatiScheda> &perCodice = lette->perCodice;
+    RegistriCartella &elenco = lette->registri;
     r.nomiNonValidi = std::move(elenco.nomiNonValidi);
     const int registri = int(elenco.registri.size());
 

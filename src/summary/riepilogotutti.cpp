@@ -17,6 +17,7 @@
 #include <QSet>
 #include <algorithm>
 #include <cstring>
+#include <future>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -75,55 +76,108 @@ std::optional<std::pair<QHash<QString, DatiScheda>, QStringList>> LeggiSchede()
     return std::pair {std::move(schede), std::move(elenco)};
 }
 
-RegistriCartella ElencaRegistri(const QHash<QString, DatiScheda> &perCodice)
+namespace {
+
+// The register folder listed: the names of a register's shape, and the registers with a journal
+// beside them. Nothing here needs the cards.
+struct NomiCartella
 {
-    // Names only, in one listing: each file is read later, in turn. Folders and pipes under a
-    // register's name are listed too, so that they are reported.
-    RegistriCartella r;
+    std::shared_ptr<FileNativo::Cartella> cartella;
+    std::vector<FileNativo::Cartella::Voce> voci;
+    QList<std::pair<QString, size_t>> nomi; // a name and its place in `voci`
+    QSet<QString> giornali;
+};
+
+NomiCartella ElencaNomi()
+{
+    NomiCartella r;
     r.cartella = std::make_shared<FileNativo::Cartella>();
     FileNativo::Cartella &aperta = *r.cartella;
-    const QString cartella = RegistroLavori::Cartella();
-    if (!aperta.Apri(FileRecord::PercorsoNativo(cartella)))
+    if (!aperta.Apri(FileRecord::PercorsoNativo(RegistroLavori::Cartella())))
         return r;
-    const std::optional<std::vector<FileNativo::Cartella::Voce>> voci = aperta.Elenca();
+    std::optional<std::vector<FileNativo::Cartella::Voce>> voci = aperta.Elenca();
     if (!voci)
         return r;
+    r.voci = std::move(*voci);
     // The shape of a register's name, and of a journal's beside a file.
     const QString modello = LayoutDati::NomeRegistro(u"*"_s);
     const QString prefisso = modello.left(modello.indexOf(u'*'));
     const QString suffisso = modello.mid(modello.indexOf(u'*') + 1);
     const QString coda = FileRecord::PercorsoGiornale(QString());
-    QSet<QString> giornali;
-    QList<std::pair<QString, const FileNativo::Cartella::Voce *>> nomi;
-    nomi.reserve(qsizetype(voci->size()));
-    for (const FileNativo::Cartella::Voce &v : *voci) {
+    r.nomi.reserve(qsizetype(r.voci.size()));
+    for (size_t i = 0; i < r.voci.size(); ++i) {
+        const FileNativo::Nome &n = r.voci[i].nome;
 #if defined(Q_OS_WIN)
-        const QString nome = QString::fromStdWString(v.nome);
+        const QString nome = QString::fromStdWString(n);
 #else
-        const QString nome
-            = QFile::decodeName(QByteArray::fromRawData(v.nome.data(), qsizetype(v.nome.size())));
+        const QString nome = QFile::decodeName(QByteArray::fromRawData(n.data(), qsizetype(n.size())));
 #endif
         if (nome.endsWith(coda))
-            giornali.insert(nome.chopped(coda.size()));
+            r.giornali.insert(nome.chopped(coda.size()));
         else if (nome.size() >= prefisso.size() + suffisso.size() && nome.startsWith(prefisso)
             && nome.endsWith(suffisso))
-            nomi.append({nome, &v});
+            r.nomi.append({nome, i});
     }
-    r.registri.reserve(size_t(nomi.size()));
-    for (const auto &[nome, v] : std::as_const(nomi)) {
+    return r;
+}
+
+// The registers among the names listed: a name whose code has neither form of
+// FormaCodiceRegistro is a register only when a card has that code.
+RegistriCartella Registri(NomiCartella &&elenco, const QHash<QString, DatiScheda> &perCodice)
+{
+    RegistriCartella r;
+    r.cartella = std::move(elenco.cartella);
+    const QString cartella = RegistroLavori::Cartella();
+    r.registri.reserve(size_t(elenco.nomi.size()));
+    for (const auto &[nome, i] : std::as_const(elenco.nomi)) {
         const std::optional<QString> trovato = LayoutDati::CodiceDelRegistro(nome);
         if (!trovato || !LayoutDati::RegistroRiconosciuto(*trovato, perCodice.contains(*trovato))) {
             r.nomiNonValidi.append(nome);
             continue;
         }
         using Tipo = FileNativo::Cartella::Tipo;
-        const bool file = v->tipo == Tipo::File
-            || ((v->tipo == Tipo::Link || v->tipo == Tipo::Sconosciuto)
-                && aperta.TipoDi(v->nome, true) == Tipo::File);
-        r.registri.push_back({v->nome, cartella + nome, file, giornali.contains(nome)});
+        const FileNativo::Cartella::Voce &v = elenco.voci[i];
+        const bool file = v.tipo == Tipo::File
+            || ((v.tipo == Tipo::Link || v.tipo == Tipo::Sconosciuto)
+                && r.cartella->TipoDi(v.nome, true) == Tipo::File);
+        r.registri.push_back({v.nome, cartella + nome, file, elenco.giornali.contains(nome)});
         r.codici.append(*trovato);
     }
     std::sort(r.nomiNonValidi.begin(), r.nomiNonValidi.end());
+    return r;
+}
+
+// The name, reparto and qualifica of the card with the line's code, if any.
+void ConScheda(LavoratoreRiepilogo &l, const QHash<QString, DatiScheda> &perCodice)
+{
+    const auto s = perCodice.constFind(l.codiceFiscale);
+    if (s != perCodice.cend()) {
+        l.conScheda = true;
+        l.nome = s->nome;
+        l.reparto = s->reparto;
+        l.qualifica = s->qualifica;
+    }
+}
+
+} // namespace
+
+RegistriCartella ElencaRegistri(const QHash<QString, DatiScheda> &perCodice)
+{
+    return Registri(ElencaNomi(), perCodice);
+}
+
+std::optional<SchedeERegistri> LeggiSchedeERegistri()
+{
+    // The archive is read on a thread of its own while the folder is listed.
+    auto schede = std::async(std::launch::async, [] { return LeggiSchede(); });
+    NomiCartella nomi = ElencaNomi();
+    auto lette = schede.get();
+    if (!lette)
+        return std::nullopt;
+    SchedeERegistri r;
+    r.perCodice = std::move(lette->first);
+    r.reparti = std::move(lette->second);
+    r.registri = Registri(std::move(nomi), r.perCodice);
     return r;
 }
 
@@ -174,15 +228,14 @@ RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine,
         r.esito = RiepilogoTutti::Esito::IntervalloNonValido;
         return r;
     }
-    auto schede = LeggiSchede();
-    if (!schede) {
+    std::optional<SchedeERegistri> lette = LeggiSchedeERegistri();
+    if (!lette) {
         r.esito = RiepilogoTutti::Esito::ArchivioInaccessibile;
         return r;
     }
-    r.reparti = std::move(schede->second);
-    const QHash<QString, DatiScheda> &perCodice = schede->first;
-
-    RegistriCartella elenco = ElencaRegistri(perCodice);
+    r.reparti = std::move(lette->reparti);
+    const QHash<QString, DatiScheda> &perCodice = lette->perCodice;
+    RegistriCartella &elenco = lette->registri;
     r.nomiNonValidi = std::move(elenco.nomiNonValidi);
     const int registri = int(elenco.registri.size());
 
@@ -229,6 +282,8 @@ RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine,
         }
         passo.reset();
         esito.reset();
+        // Done here, while the next registers are still being read.
+        ConScheda(l, perCodice);
         conRegistro.insert(l.codiceFiscale);
         r.lavoratori.append(std::move(l));
     };
@@ -243,16 +298,8 @@ RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine,
             l.codiceFiscale = s.key();
             l.blocco = r.dati.empty() ? 0 : int(r.dati.size()) - 1;
             l.primaVoce = r.dati.empty() ? 0 : qsizetype(r.dati.back().size() / TSchedaLavoro::Dimensione);
+            ConScheda(l, perCodice);
             r.lavoratori.append(std::move(l));
-        }
-    }
-    for (LavoratoreRiepilogo &l : r.lavoratori) {
-        const auto s = perCodice.constFind(l.codiceFiscale);
-        if (s != perCodice.cend()) {
-            l.conScheda = true;
-            l.nome = s->nome;
-            l.reparto = s->reparto;
-            l.qualifica = s->qualifica;
         }
     }
     std::stable_sort(r.lavoratori.begin(), r.lavoratori.end(),

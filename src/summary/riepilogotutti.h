@@ -128,3 +128,14 @@ struct RegistriCartella
 // look at each name but for links); a name whose code has neither form of FormaCodiceRegistro is a
 // register only when a card in `schede` has that code. No register is opened or created.
 RegistriCartella ElencaRegistri(const QHash<QString, DatiScheda> &schede);
+
+struct SchedeERegistri
+{
+    QHash<QString, DatiScheda> perCodice; // as LeggiSchede
+    QStringList reparti;
+    RegistriCartella registri; // as ElencaRegistri
+};
+
+// LeggiSchede and ElencaRegistri at once: the archive is read while the folder is listed.
+// Nothing when the archive cannot be read.
+std::optional<SchedeERegistri> LeggiSchedeERegistri();
