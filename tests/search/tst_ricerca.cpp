@@ -442,8 +442,9 @@ private slots:
         QList<QPair<QString, int>> attese;
         for (int p = 1; p <= numero; ++p) {
             const int k = int((qint64(p) * 7919) % 1009);
-            // Lines of 130 to 170 bytes: a list of several blocks.
-            const QString disp = QString(100 + k % 21, k % 2 ? u'z' : u'Z') + (k % 3 ? u"x"_s : QString());
+            // Lines of about 110 to 170 bytes, the longest value 120 as a record holds it: a list of
+            // several blocks.
+            const QString disp = QString(99 + k % 21, k % 2 ? u'z' : u'Z') + (k % 3 ? u"x"_s : QString());
             const TSchedaDipendente s = Lavoratore(
                 nomi.at(k % nomi.size()), cel.at((k / 8) % cel.size()), u"Cuoco"_s, u"Sala"_s, disp);
             const int parte = int(qint64(p - 1) * parti / numero);
