@@ -15,10 +15,12 @@
 // the peak of the process during the click on "Cerca", and what it holds afterwards, over the
 // idle screen, in bytes a card.
 //
-//   bench_ricerca [--schede N] [--giri R] [--cartella DIR] [--senza-sqlite]
+//   bench_ricerca [--schede N] [--giri R] [--cartella DIR] [--senza-sqlite] [--solo CASO,CASO...]
 //
 // DIR keeps the generated archive (and database) for later runs; without it everything lives in a
-// temporary folder. Run it from a Release build outside the source tree, offscreen.
+// temporary folder. --solo runs only the cases named (to profile one of them); a ratio is printed
+// only when both its cases ran, and "trova" needs "tutte_schermo". Run it from a Release build outside the
+// source tree, offscreen.
 
 #include "archive/archiviodipendenti.h"
 #include "common/avanzamento.h"
@@ -427,7 +429,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     g_numero = int(Banco::Opzione(argc, argv, "schede", 100000));
     const int giri = int(Banco::Opzione(argc, argv, "giri", 7));
-    const bool conSqlite = !Banco::Bandiera(argc, argv, "senza-sqlite");
+    const QStringList solo = Banco::Testo(argc, argv, "solo", QString()).split(u',', Qt::SkipEmptyParts);
+    const auto scelto
+        = [&solo](const char *caso) { return solo.isEmpty() || solo.contains(QLatin1StringView(caso)); };
+    const bool conSqlite = !Banco::Bandiera(argc, argv, "senza-sqlite") && scelto("sqlite_due_filtri");
 
     QTemporaryDir temporanea;
     QString cartella = Banco::Testo(argc, argv, "cartella", QString());
@@ -457,7 +462,7 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     QByteArray inMemoria;
-    {
+    if (scelto("memchr")) {
         QFile f(g_archivio);
         if (!f.open(QIODevice::ReadOnly))
             qFatal("cannot read the archive");
@@ -473,23 +478,29 @@ int main(int argc, char **argv)
     std::unique_ptr<TfrmTrovaDipendenti> listaIntera;
 
     Banco::Giri g;
-    g.Aggiungi("lettura", [] { return LetturaInSequenza(); });
-    g.Aggiungi("memchr", [&] { return PassaggioMemchr(mappa, inMemoria.size()); });
-    g.Aggiungi("due_filtri", [&] { return CercaSenzaSchermo(due, righeDue); });
-    g.Aggiungi("tutte", [&] { return CercaSenzaSchermo(nessuno, righeTutte); });
+    const auto aggiungi = [&](const char *caso, Banco::Giri::Caso c) {
+        if (scelto(caso))
+            g.Aggiungi(caso, std::move(c));
+    };
+    aggiungi("lettura", [] { return LetturaInSequenza(); });
+    aggiungi("memchr", [&] { return PassaggioMemchr(mappa, inMemoria.size()); });
+    aggiungi("due_filtri", [&] { return CercaSenzaSchermo(due, righeDue); });
+    aggiungi("tutte", [&] { return CercaSenzaSchermo(nessuno, righeTutte); });
     Contatore contatore;
-    g.Aggiungi("tutte_avanzamento", [&] {
+    aggiungi("tutte_avanzamento", [&] {
         int righe = 0;
         return CercaSenzaSchermo(nessuno, righe, &contatore);
     });
-    g.Aggiungi("due_filtri_schermo", [] { return CercaSulloSchermo(true); });
-    g.Aggiungi("tutte_schermo", [&] { return CercaSulloSchermo(false, &listaIntera); });
-    g.Aggiungi("trova", [&] {
-        const double ms = PremiTrova(*listaIntera, crescitaTrovaKb);
-        // The next round's cases start without a list of every card held in memory.
-        listaIntera.reset();
-        return ms;
-    });
+    aggiungi("due_filtri_schermo", [] { return CercaSulloSchermo(true); });
+    aggiungi("tutte_schermo", [&] { return CercaSulloSchermo(false, &listaIntera); });
+    if (scelto("tutte_schermo")) {
+        aggiungi("trova", [&] {
+            const double ms = PremiTrova(*listaIntera, crescitaTrovaKb);
+            // The next round's cases start without a list of every card held in memory.
+            listaIntera.reset();
+            return ms;
+        });
+    }
     if (conSqlite)
         g.Aggiungi("sqlite_due_filtri", [&] { return RicercaSqlite(righeSql); });
     g.Esegui(giri);
@@ -500,9 +511,9 @@ int main(int argc, char **argv)
     g.Stampa();
     std::printf("\n");
     std::printf("%d threads (one for each core)\n", std::max(1, QThread::idealThreadCount()));
-    g.Rapporto("two filters, core / one read", "due_filtri", "lettura", "<= 0.8");
-    g.Rapporto("list every card, core / one read", "tutte", "lettura", "<= 1.5");
-    g.Rapporto("list every card, screen / one read", "tutte_schermo", "lettura", "<= 1.8");
+    g.Rapporto("two filters, core / one read", "due_filtri", "lettura", "<= 0.6");
+    g.Rapporto("list every card, core / one read", "tutte", "lettura", "<= 1.2");
+    g.Rapporto("list every card, screen / one read", "tutte_schermo", "lettura", "<= 1.5");
     g.Rapporto("list every card with progress / without", "tutte_avanzamento", "tutte", "<= 1.02");
     g.Rapporto("two filters, core / memchr pass", "due_filtri", "memchr", "-");
     g.Rapporto("two filters, screen / memchr pass", "due_filtri_schermo", "memchr", "-");

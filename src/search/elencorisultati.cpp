@@ -44,16 +44,16 @@ using namespace RigaCompatta;
 std::array<std::uint64_t, 4> Seguito(const char *compatta)
 {
     const auto &ranghi = Ranghi();
-    const std::uint8_t spazio = ranghi[' '];
-    std::array<std::uint8_t, 32> r {};
+    std::array<std::uint8_t, 32> r;
+    r.fill(ranghi[' ']);
     const auto *nome = reinterpret_cast<const unsigned char *>(compatta + NumeroValori);
     const int lunghezzaNome = static_cast<unsigned char>(compatta[0]);
     const auto *cel = nome + lunghezzaNome;
-    const int lunghezzaCel = static_cast<unsigned char>(compatta[1]);
-    for (int k = 0; k < 18; ++k)
-        r[size_t(k)] = 8 + k < lunghezzaNome ? ranghi[nome[8 + k]] : spazio;
-    for (int k = 0; k < 14; ++k)
-        r[size_t(18 + k)] = k < lunghezzaCel ? ranghi[cel[k]] : spazio;
+    const int lunghezzaCel = std::min(static_cast<int>(static_cast<unsigned char>(compatta[1])), 14);
+    for (int k = 8; k < lunghezzaNome; ++k) // the name is never longer than its 26
+        r[size_t(k - 8)] = ranghi[nome[k]];
+    for (int k = 0; k < lunghezzaCel; ++k)
+        r[size_t(18 + k)] = ranghi[cel[k]];
     std::array<std::uint64_t, 4> s {};
     for (size_t w = 0; w < 4; ++w) {
         for (size_t b = 0; b < 8; ++b)
@@ -101,7 +101,7 @@ inline void Preleva(const void *p)
     (void)p;
 #endif
 }
-constexpr size_t DistanzaPrelievo = 8;
+constexpr size_t DistanzaPrelievo = 16;
 
 // The captions between the values, A to Z folded as a find text is.
 constexpr const char16_t *Didascalie[] = {u"  cel. ", u"  qual. ", u"  rep. ", u"  disp. "};
@@ -199,10 +199,14 @@ void ElencoRisultati::Ordina(
     // Each group by the eight characters of the key, then by the next 32 ranks of the lines (the
     // rest of the name and the mobile phone), read once each and compared as four numbers; lines
     // equal on those too are compared whole, then by position. The lines of a group were added
-    // in order, so they are read front to back.
+    // in order, so they are read front to back, the block they lie in followed along.
+    struct Chiave
+    {
+        std::array<std::uint64_t, 5> parole;
+        std::uint32_t indice; // in the group
+    };
     const auto ordinaGruppi = [this, &inizio](size_t primo, size_t ultimo) {
-        std::vector<std::array<std::uint64_t, 5>> chiavi;
-        std::vector<std::uint32_t> ordine;
+        std::vector<Chiave> chiavi;
         std::vector<Voce> copia;
         for (size_t g = primo; g < ultimo; ++g) {
             const auto c = m_voci.begin() + qsizetype(inizio[g]);
@@ -210,26 +214,30 @@ void ElencoRisultati::Ordina(
             if (n < 2)
                 continue;
             chiavi.resize(n);
-            ordine.resize(n);
+            Cursore letta(*this), prelevata(*this);
             for (size_t k = 0; k < n; ++k) {
                 // The lines lie far apart: ask for the ones a little ahead while this one is read.
                 if (k + DistanzaPrelievo < n)
-                    Preleva(Compatta(c[qsizetype(k + DistanzaPrelievo)].ordine));
-                if (k + 2 * DistanzaPrelievo < n)
-                    Preleva(&m_inizio[c[qsizetype(k + 2 * DistanzaPrelievo)].ordine]);
-                const std::array<std::uint64_t, 4> seguito = Seguito(Compatta(c[qsizetype(k)].ordine));
-                chiavi[k] = {c[qsizetype(k)].chiave, seguito[0], seguito[1], seguito[2], seguito[3]};
-                ordine[k] = std::uint32_t(k);
+                    Preleva(prelevata.Compatta(c[qsizetype(k + DistanzaPrelievo)].ordine));
+                if (k + 4 * DistanzaPrelievo < n)
+                    Preleva(&m_inizio[c[qsizetype(k + 4 * DistanzaPrelievo)].ordine]);
+                const std::array<std::uint64_t, 4> seguito = Seguito(letta.Compatta(c[qsizetype(k)].ordine));
+                chiavi[k] = {{c[qsizetype(k)].chiave, seguito[0], seguito[1], seguito[2], seguito[3]},
+                    std::uint32_t(k)};
             }
-            std::sort(ordine.begin(), ordine.end(), [&](std::uint32_t x, std::uint32_t y) {
-                if (chiavi[x] != chiavi[y])
-                    return chiavi[x] < chiavi[y];
-                const int d = ConfrontaCompatte(Compatta(c[x].ordine), Compatta(c[y].ordine));
-                return d != 0 ? d < 0 : c[x].posizione < c[y].posizione;
+            std::sort(chiavi.begin(), chiavi.end(), [&](const Chiave &x, const Chiave &y) {
+                for (size_t w = 0; w < x.parole.size(); ++w) {
+                    if (x.parole[w] != y.parole[w])
+                        return x.parole[w] < y.parole[w];
+                }
+                const Voce &a = c[qsizetype(x.indice)];
+                const Voce &b = c[qsizetype(y.indice)];
+                const int d = ConfrontaCompatte(Compatta(a.ordine), Compatta(b.ordine));
+                return d != 0 ? d < 0 : a.posizione < b.posizione;
             });
             copia.assign(c, c + qsizetype(n));
             for (size_t k = 0; k < n; ++k)
-                c[qsizetype(k)] = copia[ordine[k]];
+                c[qsizetype(k)] = copia[chiavi[k].indice];
         }
     };
 

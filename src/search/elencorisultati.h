@@ -67,6 +67,24 @@ private:
     };
 
     const char *Compatta(std::uint32_t ordine) const;
+    // Finds the compact lines of a run of lines in order of addition, following the blocks
+    // along instead of looking each one up.
+    class Cursore
+    {
+    public:
+        explicit Cursore(const ElencoRisultati &elenco) : m_elenco(elenco) { }
+        const char *Compatta(std::uint32_t ordine)
+        {
+            const auto &prime = m_elenco.m_primaDelBlocco;
+            while (m_blocco + 1 < prime.size() && prime[m_blocco + 1] <= ordine)
+                ++m_blocco;
+            return m_elenco.m_blocchi[m_blocco].get() + m_elenco.m_inizio[ordine];
+        }
+
+    private:
+        const ElencoRisultati &m_elenco;
+        size_t m_blocco = 0;
+    };
     // Puts the lines of `parti` (their orders shifted by `basi`) in list order into m_voci.
     void Ordina(const std::vector<Voci *> &parti, const std::vector<std::uint32_t> &basi, int fili);
 

@@ -78,11 +78,31 @@ namespace {
 // Record fields of the five values: Dipendente, Cel, Qualifica, Reparto, Disponibilita.
 constexpr int CampiValori[NumeroValori] = {0, 16, 17, 18, 19};
 constexpr const char *Didascalie[NumeroValori] = {"", "  Cel. ", "  Qual. ", "  Rep. ", "  Disp. "};
+
+// The values fitted to a column copy this many bytes at once, whatever their length: the rest is
+// written over by what follows, or lies past the line. Every column but the last one is shorter.
+constexpr int CopiaFissa = 32;
+static_assert(NumeroValori + Colonne[0] + Colonne[1] + Colonne[2] + CopiaFissa <= LunghezzaMassima);
+
+// Whether every value but the last one can be read CopiaFissa bytes at a time from its first byte
+// without leaving the record.
+bool CopiaFissaNelRecord()
+{
+    const auto &campi = TSchedaDipendente::Campi();
+    for (int v = 0; v + 1 < NumeroValori; ++v) {
+        const auto &campo = campi[size_t(CampiValori[v])];
+        if (Colonne[v] > CopiaFissa
+            || campo.offset + 1 + campo.capacita + CopiaFissa > TSchedaDipendente::Dimensione)
+            return false;
+    }
+    return true;
+}
 } // namespace
 
 int Scrivi(const char *record, char *dest)
 {
     const auto &campi = TSchedaDipendente::Campi();
+    static const bool copiaFissa = CopiaFissaNelRecord();
     int n = NumeroValori;
     for (int v = 0; v < NumeroValori; ++v) {
         const auto &campo = campi[size_t(CampiValori[v])];
@@ -97,7 +117,10 @@ int Scrivi(const char *record, char *dest)
         while (fine > inizio && static_cast<unsigned char>(fine[-1]) <= 32)
             --fine;
         const int len = std::min(int(fine - inizio), Colonne[v]);
-        std::memcpy(dest + n, inizio, size_t(len));
+        if (copiaFissa && v + 1 < NumeroValori)
+            std::memcpy(dest + n, inizio, CopiaFissa);
+        else
+            std::memcpy(dest + n, inizio, size_t(len));
         dest[v] = char(len);
         n += len;
     }

@@ -415,6 +415,58 @@ private slots:
         }
     }
 
+    // A list over several blocks of memory, one list or parts joined, sorted by one or more
+    // threads: the lines and positions are those of the plain rule. Most lines share their first
+    // characters (one group of the sort), many tie on their whole name and phone or on the whole
+    // line, and the groups run across the blocks and the parts.
+    void sortOverManyBlocks_data()
+    {
+        QTest::addColumn<int>("fili");
+        QTest::addColumn<int>("parti");
+        QTest::newRow("one list, 1 thread") << 1 << 1;
+        QTest::newRow("one list, 2 threads") << 2 << 1;
+        QTest::newRow("2 parts, 2 threads") << 2 << 2;
+        QTest::newRow("3 parts, 2 threads") << 2 << 3;
+        QTest::newRow("3 parts, 3 threads") << 3 << 3;
+    }
+
+    void sortOverManyBlocks()
+    {
+        QFETCH(int, fili);
+        QFETCH(int, parti);
+        const QStringList nomi = {u"Rossi Mario"_s, u"ROSSI MARIO"_s, u"Rossi Maria"_s, u"Rossini"_s,
+            u"Rossi Mario Giuseppe Anton"_s, u"Ro"_s, u""_s, u"Bianchi"_s};
+        const QStringList cel = {u"333 1234567"_s, u"333 1234568"_s, u""_s};
+        constexpr int numero = 60000;
+        std::vector<ElencoRisultati> elenchi(static_cast<size_t>(parti));
+        QList<QPair<QString, int>> attese;
+        for (int p = 1; p <= numero; ++p) {
+            const int k = int((qint64(p) * 7919) % 1009);
+            // Lines of about 110 to 170 bytes, the longest value 120 as a record holds it: a list of
+            // several blocks.
+            const QString disp = QString(99 + k % 21, k % 2 ? u'z' : u'Z') + (k % 3 ? u"x"_s : QString());
+            const TSchedaDipendente s = Lavoratore(
+                nomi.at(k % nomi.size()), cel.at((k / 8) % cel.size()), u"Cuoco"_s, u"Sala"_s, disp);
+            const int parte = int(qint64(p - 1) * parti / numero);
+            elenchi[size_t(parte)].Aggiungi(s.Codifica().constData(), p);
+            attese.append({RigaRisultato(s), p});
+        }
+        std::stable_sort(attese.begin(), attese.end(),
+            [](const auto &a, const auto &b) { return ConfrontaRighe(a.first, b.first) < 0; });
+        ElencoRisultati elenco;
+        if (parti == 1) {
+            elenco = std::move(elenchi.front());
+            elenco.Ordina(fili);
+        } else {
+            elenco = ElencoRisultati::Unisci(std::move(elenchi), fili);
+        }
+        QCOMPARE(elenco.Numero(), numero);
+        for (int i = 0; i < numero; ++i) {
+            QCOMPARE(elenco.Riga(i), attese.at(i).first);
+            QCOMPARE(elenco.Posizione(i), attese.at(i).second);
+        }
+    }
+
     // The compact form of a line gives back the line byte for byte: values on each side of
     // their column's width, blanks, control and high bytes inside them, a length byte larger
     // than the field.
