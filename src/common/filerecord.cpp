@@ -281,6 +281,10 @@ bool FileRecord::Apri(Uso uso)
     const bool aperto = m_scrittura ? ApriScrittura(fine) : ApriLettura(fine);
     if (!aperto)
         m_file.Chiudi();
+    // Under the shared lock no save changes the file: its length is looked up once, not before
+    // every read of a long pass.
+    else if (!m_scrittura && !m_sovrapposto)
+        m_lunghezzaNota = m_file.Dimensione();
     g_ultimoOccupato.store(!aperto && m_occupato);
     return aperto;
 }

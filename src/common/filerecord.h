@@ -142,7 +142,7 @@ private:
     // The bytes of a journal dealt with but left in place, because the folder cannot be written.
     QByteArray m_giornaleRimasto;
     std::optional<Sovrapposizione> m_sovrapposto;
-    // The length read at a folder opening, while the shared lock keeps writers out; -1 otherwise.
+    // The length read at a reading opening, while the shared lock keeps writers out; -1 otherwise.
     std::int64_t m_lunghezzaNota = -1;
     QString m_errore;
 };
