@@ -136,7 +136,6 @@ public:
     bool Apri(const std::filesystem::path &cartella);
     void Chiudi();
     bool Aperta() const;
-    const std::filesystem::path &Percorso() const { return m_percorso; }
 
     // Every entry but "." and "..", as the folder lists them, with the kind the listing gives
     // without looking at each name; nothing when the folder cannot be read.

@@ -25,12 +25,12 @@ constexpr int Dimensione = TSchedaLavoro::Dimensione;
 
 // Entries whose every byte tells the register and the entry apart, so that a piece handed over
 // twice, out of order or cut short shows.
-QByteArray Voci(int registro, int numero, char variante = 0)
+QByteArray Voci(int registro, int numero)
 {
     QByteArray b(qsizetype(numero) * Dimensione, Qt::Uninitialized);
     for (int i = 0; i < numero; ++i)
         for (int k = 0; k < Dimensione; ++k)
-            b[qsizetype(i) * Dimensione + k] = char((registro * 131 + i * 7 + k + variante) & 0xff);
+            b[qsizetype(i) * Dimensione + k] = char((registro * 131 + i * 7 + k) & 0xff);
     return b;
 }
 
