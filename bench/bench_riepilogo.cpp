@@ -8,7 +8,10 @@
 //   trova     one press of "Trova" on that list with a text that no line holds (the whole round
 //             of the list), and the memory the press takes.
 //
-//   bench_riepilogo [--voci N] [--giri R]
+//   bench_riepilogo [--voci N] [--giri R] [--solo CASO,CASO...]
+//
+// --solo runs only the cases named (to profile one of them); a ratio is printed only when both
+// its cases ran.
 
 #include "common/cartelle.h"
 #include "giri.h"
@@ -125,6 +128,9 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     g_numero = int(Banco::Opzione(argc, argv, "voci", 100000));
     const int giri = int(Banco::Opzione(argc, argv, "giri", 7));
+    const QStringList solo = Banco::Testo(argc, argv, "solo", QString()).split(u',', Qt::SkipEmptyParts);
+    const auto scelto
+        = [&solo](const char *caso) { return solo.isEmpty() || solo.contains(QLatin1StringView(caso)); };
     QTemporaryDir cartella;
     if (!cartella.isValid())
         return 1;
@@ -144,10 +150,14 @@ int main(int argc, char **argv)
     int trovate = 0;
     long crescitaKb = 0;
     Banco::Giri g;
-    g.Aggiungi("lettura", [] { return LetturaInSequenza(); });
-    g.Aggiungi("calcolo", [&] { return Calcolo(trovate); });
-    g.Aggiungi("schermo", [&] { return Schermo(schermata); });
-    g.Aggiungi("trova", [&] { return PremiTrova(schermata, crescitaKb); });
+    if (scelto("lettura"))
+        g.Aggiungi("lettura", [] { return LetturaInSequenza(); });
+    if (scelto("calcolo"))
+        g.Aggiungi("calcolo", [&] { return Calcolo(trovate); });
+    if (scelto("schermo"))
+        g.Aggiungi("schermo", [&] { return Schermo(schermata); });
+    if (scelto("trova"))
+        g.Aggiungi("trova", [&] { return PremiTrova(schermata, crescitaKb); });
     g.Esegui(giri);
 
     std::printf("\n%d entries, %d in the interval\n", g_numero, trovate);
@@ -155,8 +165,9 @@ int main(int argc, char **argv)
     std::printf("\n");
     g.Rapporto("summary, core / one read", "calcolo", "lettura", "<= 1.0");
     g.Rapporto("summary, screen / one read", "schermo", "lettura", "<= 2.5");
-    std::printf("%-44s %5.1f ms  (median), memory +%ld kB at most   goal <= 50 ms, flat\n",
-        "\"Trova\" over every line, one press", g.Di("trova").mediana, crescitaKb);
+    if (scelto("trova"))
+        std::printf("%-44s %5.1f ms  (median), memory +%ld kB at most   goal <= 50 ms, flat\n",
+            "\"Trova\" over every line, one press", g.Di("trova").mediana, crescitaKb);
     schermata.close();
     Cartelle::ImpostaPerProve(QString());
     return 0;

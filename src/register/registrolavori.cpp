@@ -8,7 +8,13 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -120,6 +126,91 @@ bool RegistroLavori::LeggiInSequenza(const Blocco &blocco)
         if (!blocco(buffer.constData(), n, lette + 1, *numero))
             return true;
         lette += n;
+    }
+    return true;
+}
+
+bool RegistroLavori::LeggiInParti(const Parti &parti, const BloccoParte &blocco)
+{
+    constexpr int VociPerBlocco = 440; // as in sequence
+    // The lock taken here stays held until every part is read.
+    FileRecord f(m_percorso, DimensioneVoce);
+    std::optional<int> numero;
+    if (f.Apri(FileRecord::Uso::Lettura))
+        numero = f.NumeroRecord();
+    if (!numero) {
+        m_errore = f.Errore();
+        return false;
+    }
+    // Other openings would stop at a journal this one had to leave in place: one part then.
+    const int massimo = f.GiornaleRimasto() ? 1 : std::max(1, QThread::idealThreadCount());
+    const int quante = std::clamp(parti(*numero, massimo), 1, massimo);
+
+    std::vector<QString> errori(static_cast<size_t>(quante));
+    std::vector<std::exception_ptr> eccezioni(size_t(quante), nullptr);
+    std::atomic<int> finitaPrima {quante}; // the first part that ended early
+    // Reads part k through `file`, opened and locked.
+    const auto leggi = [&](int k, FileRecord &file) {
+        QByteArray buffer(qsizetype(VociPerBlocco) * DimensioneVoce, Qt::Uninitialized);
+        const int ultima = InizioParte(k + 1, quante, *numero);
+        for (int prima = InizioParte(k, quante, *numero); prima < ultima;) {
+            if (finitaPrima.load(std::memory_order_relaxed) < k)
+                return;
+            const int n = std::min(VociPerBlocco, ultima - prima);
+            if (!file.LeggiRecord(prima, n, buffer.data())) {
+                errori[size_t(k)] = file.Errore();
+                return;
+            }
+            if (!blocco(k, buffer.constData(), n, prima)) {
+                int finita = finitaPrima.load();
+                while (k < finita && !finitaPrima.compare_exchange_weak(finita, k)) { }
+                return;
+            }
+            prima += n;
+        }
+    };
+    // The first part reads through this opening; the others through their own.
+    const auto parte = [&](int k) {
+        try {
+            if (k == 0) {
+                leggi(0, f);
+                return;
+            }
+            FileRecord suo(m_percorso, DimensioneVoce);
+            if (!suo.Apri(FileRecord::Uso::Lettura))
+                errori[size_t(k)] = suo.Errore();
+            else if (suo.NumeroRecord() != numero)
+                // Not the file held here (it was replaced behind the program's back).
+                errori[size_t(k)] = u"il registro è cambiato durante la lettura"_s;
+            else
+                leggi(k, suo);
+        } catch (...) {
+            eccezioni[size_t(k)] = std::current_exception();
+        }
+    };
+    std::vector<std::thread> fili;
+    std::vector<int> qui; // parts no thread could be started for, read here afterwards
+    for (int k = 1; k < quante; ++k) {
+        try {
+            fili.emplace_back(parte, k);
+        } catch (const std::system_error &) {
+            qui.push_back(k);
+        }
+    }
+    parte(0);
+    for (int k : qui)
+        parte(k);
+    for (std::thread &t : fili)
+        t.join();
+    for (const std::exception_ptr &e : eccezioni) {
+        if (e)
+            std::rethrow_exception(e);
+    }
+    for (const QString &e : errori) {
+        if (!e.isEmpty()) {
+            m_errore = e;
+            return false;
+        }
     }
     return true;
 }

@@ -70,6 +70,27 @@ public:
     using Blocco = std::function<bool(const char *voci, int numero, int prima, int totale)>;
     bool LeggiInSequenza(const Blocco &blocco);
 
+    // The same pass cut into consecutive parts read at the same time, for a long register on a
+    // computer with more than one core: once the entries are counted under the shared lock,
+    // `parti(totale, massimo)` says how many parts to read, 1 to `massimo` (1 reads in sequence
+    // on this thread; `massimo` is the number of cores, or 1 when the register can only be read
+    // through this opening, a stopped save's journal being left in place); part k
+    // holds the entries from InizioParte(k, parti, totale) to InizioParte(k + 1, ...) - 1 and
+    // reads them in file order on a thread of its own (part 0 on this one), calling
+    // `blocco(k, voci, numero, prima)` there. A part ends where its `blocco` returns false; once
+    // a part has ended so, the parts after it are told to end at their next block (their own
+    // result no longer counts). The lock is held until every part is done. False when the
+    // register cannot be created, opened or read.
+    using Parti = std::function<int(int totale, int massimo)>;
+    using BloccoParte = std::function<bool(int parte, const char *voci, int numero, int prima)>;
+    bool LeggiInParti(const Parti &parti, const BloccoParte &blocco);
+    // The first entry (1-based) of part k of `parti` over `totale` entries; k == parti gives
+    // totale + 1.
+    static int InizioParte(int k, int parti, int totale)
+    {
+        return int(qint64(totale) * k / parti) + 1;
+    }
+
     // Writes the entry after the last whole one, on disk before returning; returns its number
     // (the former number of entries plus 1).
     std::optional<int> Aggiungi(const TSchedaLavoro &scheda);

@@ -54,7 +54,7 @@ ElencoEsportabile EsportazioneRiepilogo(
     const int anno = QDate::currentDate().year();
     for (int i = 0; i < r.Trovate(); ++i)
         t.righe.append(TabellaRegistro::Riga(
-            TSchedaLavoro::Decodifica(r.dati.data() + qsizetype(i) * TSchedaLavoro::Dimensione), anno));
+            TSchedaLavoro::Decodifica(r.Voce(i)), anno));
 
     using Voce = Tabella::Voce;
     t.testata = {

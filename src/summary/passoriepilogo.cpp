@@ -5,6 +5,7 @@
 #include "common/numerotesto.h"
 
 #include <QDate>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -99,7 +100,24 @@ int Semplice(const char *c)
 
 } // namespace
 
-int LettoreDate::Leggi(const char *campo)
+LettoreDate::LettoreDate() : m_posti(std::make_unique<Posto[]>(size_t(1) << BitPosti))
+{
+    // Every place starts out holding the answer for its own key, eleven zero bytes.
+    static constexpr char Zeri[11] {};
+    const Chiave k = ChiaveDi(Zeri);
+    const Posto vuoto {k.a, k.b, Calcola(Zeri)};
+    std::fill_n(m_posti.get(), size_t(1) << BitPosti, vuoto);
+}
+
+int LettoreDate::Nuovo(const char *campo, const Chiave &k, Posto &p)
+{
+    p.a = k.a;
+    p.b = k.b;
+    p.giorno = Calcola(campo);
+    return p.giorno;
+}
+
+int LettoreDate::Calcola(const char *campo)
 {
     const char *c = campo;
     if (const int giorno = Semplice(c); giorno != AltraForma)
@@ -157,11 +175,19 @@ bool OreVoce(const char *campo, double &ore)
     return letto.has_value();
 }
 
-PassoRiepilogo::PassoRiepilogo(Riepilogo &esito, DatiVoci &dati, std::pair<int, int> giorni)
-    : m_r(esito), m_dati(dati), m_primo(giorni.first), m_ultimo(giorni.second)
+PassoRiepilogo::PassoRiepilogo(Riepilogo &esito, DatiVoci &dati, std::pair<int, int> giorni, LettoreDate *date)
+    : m_r(esito)
+    , m_dati(dati)
+    , m_primo(giorni.first)
+    , m_ultimo(giorni.second)
+    , m_propria(date ? nullptr : std::make_unique<LettoreDate>())
+    , m_date(date ? *date : *m_propria)
 {
-    Q_ASSERT(CampoData.capacita + 1 == int(sizeof m_data));
-    Q_ASSERT(CampoOre.capacita + 1 == int(sizeof m_oreTesto));
+    // Every place starts out holding the answer for its own key, eight zero bytes.
+    static constexpr char Zeri[1 + 28] {};
+    OreNote vuota {0, 0, false};
+    vuota.lette = OreVoce(Zeri, vuota.ore);
+    std::fill(std::begin(m_ore), std::end(m_ore), vuota);
 }
 
 bool PassoRiepilogo::Prendi(const char *voci, int numero, int prima)
@@ -169,37 +195,29 @@ bool PassoRiepilogo::Prendi(const char *voci, int numero, int prima)
     const char *const fine = voci + qsizetype(numero) * Dimensione;
     const char *corsa = nullptr; // the first of the selected entries not kept yet
     for (const char *voce = voci; voce < fine; voce += Dimensione) {
-        const char *data = voce + CampoData.offset;
-        if (!m_haData || std::memcmp(data, m_data, sizeof m_data) != 0) {
-            std::memcpy(m_data, data, sizeof m_data);
-            m_haData = true;
-            m_giorno = m_date.Leggi(data);
-            m_scelta = m_giorno >= m_primo && m_giorno <= m_ultimo;
-        }
-        if (!m_scelta) {
+        const int giorno = m_date.Leggi(voce + CampoData.offset);
+        if (giorno < m_primo || giorno > m_ultimo) {
             if (corsa) {
                 Tieni(corsa, voce);
                 corsa = nullptr;
             }
-            if (m_giorno < 0) [[unlikely]]
+            if (giorno < 0) [[unlikely]]
                 return Illeggibile(voce, prima + int((voce - voci) / Dimensione));
             continue;
         }
         if (!corsa)
             corsa = voce;
         // The hours of an entry outside the interval are never read.
-        const char *ore = voce + CampoOre.offset;
-        if (!m_haOre || std::memcmp(ore, m_oreTesto, sizeof m_oreTesto) != 0) [[unlikely]] {
-            std::memcpy(m_oreTesto, ore, sizeof m_oreTesto);
-            m_haOre = true;
-            m_oreLette = OreVoce(ore, m_ore);
-        }
-        if (!m_oreLette) [[unlikely]] {
+        double ore;
+        if (!Ore(voce + CampoOre.offset, ore)) [[unlikely]] {
             // The entry's own line stays, the last one, when only its hours could not be read.
             Tieni(corsa, voce + Dimensione);
             return Illeggibile(voce, prima + int((voce - voci) / Dimensione));
         }
-        m_somma.Aggiungi(m_ore);
+        if (m_oreScelte) [[unlikely]]
+            m_oreScelte->push_back(ore);
+        else
+            m_somma.Aggiungi(ore);
     }
     if (corsa)
         Tieni(corsa, fine);

@@ -32,12 +32,12 @@ LettoreVoci::~LettoreVoci() = default;
 
 QString Riepilogo::Riga(int i) const
 {
-    return RigaLavoro(TSchedaLavoro::Decodifica(dati.data() + qsizetype(i) * Dimensione));
+    return RigaLavoro(TSchedaLavoro::Decodifica(Voce(i)));
 }
 
 int Riepilogo::ScriviRiga(int i, char *dest) const
 {
-    return ScriviRigaLavoro(dati.data() + qsizetype(i) * Dimensione, dest);
+    return ScriviRigaLavoro(Voce(i), dest);
 }
 
 QStringList Riepilogo::Righe() const
@@ -79,25 +79,65 @@ std::optional<std::pair<int, int>> Intervallo(const QString &inizio, const QStri
     return std::pair {Giorno(*dal), Giorno(*al)};
 }
 
+// A register is read in two halves at once when each half holds at least this many entries (and
+// the computer has a second core): below that, starting a thread costs more than it saves.
+constexpr int VociMinimePerParte = 16384;
+
 // One pass through `registro` with the interval as day numbers.
 Riepilogo Leggi(RegistroLavori &registro, std::pair<int, int> giorni)
 {
     Riepilogo r;
     // The register goes through a small buffer once, front to back; only the selected entries
-    // are kept.
-    PassoRiepilogo calcolo(r, r.dati, giorni);
-    if (!registro.LeggiInSequenza([&calcolo, &r](const char *voci, int numero, int prima, int totale) {
-            // Room for every entry of the file, taken up only as entries are kept: the list grows
-            // without being moved.
-            if (prima == 1)
-                r.dati.reserve(size_t(totale) * Dimensione);
-            return calcolo.Prendi(voci, numero, prima);
-        })) {
+    // are kept. The second half of a long register is summarised at the same time into its own
+    // list, with its hours set aside: they are added after the first half's, in file order, so
+    // the total is the very sum of a pass in sequence.
+    std::optional<PassoRiepilogo> prima;
+    Riepilogo seconda;
+    std::vector<double> oreSeconda;
+    std::optional<PassoRiepilogo> dopo;
+    int parti = 1;
+    const auto dividi = [&](int totale, int massimo) {
+        if (totale >= 2 * VociMinimePerParte && massimo >= 2)
+            parti = 2;
+        const int primaMeta = RegistroLavori::InizioParte(1, parti, totale) - 1;
+        // Room for every entry of a part, taken up only as entries are kept: the lists grow
+        // without being moved.
+        r.dati.reserve(size_t(primaMeta) * Dimensione);
+        prima.emplace(r, r.dati, giorni);
+        if (parti == 2) {
+            r.datiSeguito.reserve(size_t(totale - primaMeta) * Dimensione);
+            oreSeconda.reserve(size_t(totale - primaMeta));
+            dopo.emplace(seconda, r.datiSeguito, giorni);
+            dopo->ConsegnaOre(&oreSeconda);
+        }
+        return parti;
+    };
+    const auto blocco = [&](int parte, const char *voci, int numero, int primaVoce) {
+        return (parte == 0 ? *prima : *dopo).Prendi(voci, numero, primaVoce);
+    };
+    if (!registro.LeggiInParti(dividi, blocco)) {
         r = Riepilogo();
         r.esito = Riepilogo::Esito::RegistroInaccessibile;
         return r;
     }
-    calcolo.Concludi();
+    if (parti == 2) {
+        if (r.esito != Riepilogo::Esito::Completo) {
+            // The pass stopped in the first half: nothing after that entry belongs to it.
+            r.datiSeguito = DatiVoci();
+        } else {
+            SommaCompensata &somma = prima->Somma();
+            for (double ore : oreSeconda)
+                somma.Aggiungi(ore);
+            if (seconda.esito != Riepilogo::Esito::Completo) {
+                r.esito = seconda.esito;
+                r.numeroVoce = seconda.numeroVoce;
+                r.dataVoce = seconda.dataVoce;
+                r.attivitaVoce = seconda.attivitaVoce;
+                r.oreVoce = seconda.oreVoce;
+            }
+        }
+    }
+    prima->Concludi();
     return r;
 }
 

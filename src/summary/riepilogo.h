@@ -42,10 +42,19 @@ struct Riepilogo
     QString attivitaVoce;
     QString oreVoce;
 
-    // The selected entries as stored (TSchedaLavoro::Dimensione bytes each), in file order.
+    // The selected entries as stored (TSchedaLavoro::Dimensione bytes each), in file order. A long
+    // register is read in two halves at once: the selected entries of the second half follow in
+    // `datiSeguito`.
     DatiVoci dati;
+    DatiVoci datiSeguito;
 
-    int Trovate() const { return int(dati.size() / TSchedaLavoro::Dimensione); }
+    int Trovate() const { return int((dati.size() + datiSeguito.size()) / TSchedaLavoro::Dimensione); }
+    // The stored bytes of the i-th selected entry (0-based).
+    const char *Voce(int i) const
+    {
+        const size_t offset = size_t(i) * TSchedaLavoro::Dimensione;
+        return offset < dati.size() ? dati.data() + offset : datiSeguito.data() + (offset - dati.size());
+    }
     // The entry line of the i-th selected entry (0-based).
     QString Riga(int i) const;
     // The same line in Windows-1252 at `dest` (room for LunghezzaMassimaRigaLavoro bytes); returns

@@ -247,6 +247,7 @@ RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine,
     conRegistro.reserve(registri);
     std::optional<Riepilogo> esito;
     std::optional<PassoRiepilogo> passo;
+    LettoreDate date; // one for every register: workers share most dates
     const auto voci = [&](int, const char *dati, int numero, int prima, int totale) {
         if (prima == 1) {
             const size_t servono = size_t(totale) * TSchedaLavoro::Dimensione;
@@ -254,7 +255,7 @@ RiepilogoTutti CalcolaRiepilogoTutti(const QString &inizio, const QString &fine,
                 r.dati.emplace_back().reserve(std::max(ByteBlocco, servono));
             }
             esito.emplace();
-            passo.emplace(*esito, r.dati.back(), *giorni);
+            passo.emplace(*esito, r.dati.back(), *giorni, &date);
         }
         return passo->Prendi(dati, numero, prima);
     };

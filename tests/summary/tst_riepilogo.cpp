@@ -330,35 +330,51 @@ private slots:
         QCOMPARE(r.AvvisoVoce(), avviso);
     }
 
-    // A register of many entries is read through a buffer of a few hundred: the entries of
-    // every part are selected in file order, totalled, and an unreadable entry far in the file is
-    // named by its own number.
+    // A register of many entries is read through a buffer of a few hundred, and a long one in two
+    // halves at once: the entries of every part are selected in file order, totalled, and an
+    // unreadable entry far in the file is named by its own number, wherever it lies against the
+    // halves (nothing after it is listed, even when the other half went on).
     void longRegisterReadInParts_data()
     {
+        QTest::addColumn<int>("voci");
         QTest::addColumn<int>("illeggibile"); // 0 for none
-        QTest::newRow("whole") << 0;
-        QTest::newRow("stops at entry 1000") << 1000;
-        QTest::newRow("stops at the last entry") << 2000;
+        QTest::addColumn<bool>("soloOre"); // only its hours unreadable: its own line stays
+        QTest::newRow("whole") << 2000 << 0 << false;
+        QTest::newRow("stops at entry 1000") << 2000 << 1000 << false;
+        QTest::newRow("stops at the last entry") << 2000 << 2000 << false;
+        // Halves from 16384 entries each on.
+        QTest::newRow("one entry short of two halves") << 32767 << 0 << false;
+        QTest::newRow("two halves, whole") << 32768 << 0 << false;
+        QTest::newRow("two halves, stops early in the first") << 40000 << 3 << false;
+        QTest::newRow("two halves, stops at the first's last entry") << 40000 << 20000 << false;
+        QTest::newRow("two halves, hours at the first's last entry") << 40000 << 20001 - 1 << true;
+        QTest::newRow("two halves, stops at the second's first entry") << 40000 << 20001 << false;
+        QTest::newRow("two halves, hours at the second's first entry") << 40000 << 20001 << true;
+        QTest::newRow("two halves, stops at the last entry") << 40001 << 40001 << false;
     }
 
     void longRegisterReadInParts()
     {
+        QFETCH(int, voci);
         QFETCH(int, illeggibile);
+        QFETCH(bool, soloOre);
         QByteArray dati;
         QStringList attese;
         double totale = 0;
-        for (int n = 1; n <= 2000; ++n) {
-            // Every third entry in March, with 1 to 7 hours.
-            const bool dentro = n % 3 == 0;
-            const QString data = n == illeggibile ? u"30/02/2025"_s
-                : dentro                          ? u"%1/03/2025"_s.arg(1 + n % 28)
-                                                  : u"15/04/2025"_s;
-            const TSchedaLavoro v = Voce(data, QString::number(1 + n % 7), u"Voce %1"_s.arg(n));
+        for (int n = 1; n <= voci; ++n) {
+            // Every third entry in March, with 1 to 7 hours; the unreadable one in March too.
+            const bool dentro = n % 3 == 0 || n == illeggibile;
+            const QString data = n == illeggibile && !soloOre ? u"30/02/2025"_s
+                : dentro                                     ? u"%1/03/2025"_s.arg(1 + n % 28)
+                                                             : u"15/04/2025"_s;
+            const QString ore = n == illeggibile && soloOre ? u"sette"_s : QString::number(1 + n % 7);
+            const TSchedaLavoro v = Voce(data, ore, u"Voce %1"_s.arg(n));
             dati += v.Codifica();
-            if (illeggibile == 0 || n < illeggibile) {
+            if (illeggibile == 0 || n < illeggibile || (n == illeggibile && soloOre)) {
                 if (dentro) {
                     attese.append(RigaLavoro(v));
-                    totale += 1 + n % 7;
+                    if (n != illeggibile)
+                        totale += 1 + n % 7;
                 }
             }
         }
@@ -372,12 +388,41 @@ private slots:
         const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         QCOMPARE(r.esito, illeggibile ? Riepilogo::Esito::VoceIlleggibile : Riepilogo::Esito::Completo);
         QCOMPARE(r.numeroVoce, illeggibile);
+        QCOMPARE(r.oreVoce, illeggibile ? (soloOre ? u"sette"_s : QString::number(1 + illeggibile % 7)) : QString());
+        QCOMPARE(r.Trovate(), attese.size());
         QCOMPARE(r.Righe(), attese);
         QCOMPARE(r.TotaleTesto(), illeggibile ? u"0"_s : QString::number(totale));
         // The same bytes handed over at once give the same summary.
         const Riepilogo s = CalcolaRiepilogo(dati, u"01/03/2025"_s, u"31/03/2025"_s);
         QCOMPARE(s.Righe(), attese);
         QCOMPARE(s.numeroVoce, illeggibile);
+    }
+
+    // A total whose last digits depend on the order of the additions: a large negative number of
+    // hours first, its opposite as the second half's first entry, and tiny hours everywhere else.
+    // Read in two halves, the total is still the one of a single pass in file order.
+    void secondHalfHoursAddedInFileOrder()
+    {
+        QByteArray dati;
+        for (int n = 1; n <= 40000; ++n) {
+            const QString ore = n == 1 ? u"-123456789012,5"_s
+                : n == 20001           ? u"123456789012,5"_s
+                                       : u"0,000000000000001"_s;
+            dati += Voce(u"10/03/2025"_s, ore).Codifica();
+        }
+        const auto percorso = RegistroLavori::PercorsoPer(CF);
+        QVERIFY(percorso);
+        QFile f(*percorso);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(dati), dati.size());
+        f.close();
+
+        const Lento atteso = RegolaLenta(dati, u"01/03/2025"_s, u"31/03/2025"_s);
+        QVERIFY(atteso.totale > 3e-11); // the tiny hours of both halves count
+        const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
+        QCOMPARE(r.Trovate(), 40000);
+        QVERIFY2(r.totale == atteso.totale,
+            qPrintable(u"%1 != %2"_s.arg(r.totale, 0, 'g', 17).arg(atteso.totale, 0, 'g', 17)));
     }
 
     // The summary's own reading against the slow rule, on registers made of edge rows in a fixed
@@ -407,6 +452,13 @@ private slots:
         QTest::newRow("tenths, many times")
             << QStringList {u"10/03/2025"_s, u"10/3/2025"_s, u"15/04/2025"_s}
             << QStringList {u"0,1"_s, u"0,7"_s, u"0,01"_s} << u"01/03/2025"_s << u"31/03/2025"_s << 20000;
+        // Long enough to be read in two halves: the second half's hours still add up in file order.
+        QTest::newRow("tenths, read in two halves")
+            << QStringList {u"10/03/2025"_s, u"10/3/2025"_s, u"15/04/2025"_s}
+            << QStringList {u"0,1"_s, u"0,7"_s, u"0,01"_s, u"1,3"_s} << u"01/03/2025"_s << u"31/03/2025"_s
+            << 70001;
+        QTest::newRow("edge rows read in two halves")
+            << attorno << ore << u"01/03/2025"_s << u"31/03/2025"_s << 40000;
         for (const QString &anno : {u"1900"_s, u"2000"_s, u"2100"_s}) {
             // Only 2000 has a 29 February: the others stop at their first one.
             const QStringList febbraio {u"28/02/"_s + anno, u"29/02/"_s + anno, u"29/2/"_s + anno,
