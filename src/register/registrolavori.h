@@ -74,7 +74,8 @@ public:
     // computer with more than one core: once the entries are counted under the shared lock,
     // `parti(totale, massimo)` says how many parts to read, 1 to `massimo` (1 reads in sequence
     // on this thread; `massimo` is the number of cores, or 1 when the register can only be read
-    // through this opening, a stopped save's journal being left in place); part k
+    // through this opening, a stopped save's journal being left in place; a larger answer counts
+    // as `massimo`); part k
     // holds the entries from InizioParte(k, parti, totale) to InizioParte(k + 1, ...) - 1 and
     // reads them in file order on a thread of its own (part 0 on this one), calling
     // `blocco(k, voci, numero, prima)` there. A part ends where its `blocco` returns false; once

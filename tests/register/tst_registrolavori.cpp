@@ -6,6 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+#include <atomic>
+#include <mutex>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -104,6 +108,100 @@ private slots:
         QCOMPARE(back.Luogo, u"Città – ?B"_s);
         QCOMPARE(back.Orario, u"10 € l'ora"_s);
         QCOMPARE(back.TotOre, u"999"_s);
+    }
+
+    // Read in parts: each part gets exactly its own range, in file order and in blocks of whole
+    // entries, on a thread of its own, and the parts together give back the file.
+    void readInParts_data()
+    {
+        QTest::addColumn<int>("voci");
+        QTest::addColumn<int>("parti");
+        QTest::newRow("empty, two parts") << 0 << 2;
+        QTest::newRow("one entry, two parts") << 1 << 2;
+        QTest::newRow("one entry, one part") << 1 << 1;
+        // A block holds 440 entries.
+        QTest::newRow("two blocks less one, two parts") << 879 << 2;
+        QTest::newRow("two blocks, two parts") << 880 << 2;
+        QTest::newRow("two blocks and one, two parts") << 881 << 2;
+        QTest::newRow("many blocks, two parts") << 5003 << 2;
+        // No more parts than cores.
+        QTest::newRow("many blocks, as many parts as can be") << 5003 << 64;
+    }
+
+    void readInParts()
+    {
+        QFETCH(int, voci);
+        QFETCH(int, parti);
+        parti = std::min(parti, QThread::idealThreadCount());
+        const QByteArray dati = Voci(voci);
+        Scrivi(m_path, dati);
+        RegistroLavori registro(m_path);
+        std::mutex mutex;
+        QList<QByteArray> lette(parti);
+        QList<QSet<Qt::HANDLE>> fili(parti);
+        QStringList errori;
+        int massimoVisto = 0;
+        const bool letto = registro.LeggiInParti(
+            [&](int totale, int massimo) {
+                if (totale != voci)
+                    errori.append(u"%1 entries counted"_s.arg(totale));
+                massimoVisto = massimo;
+                return parti;
+            },
+            [&](int parte, const char *v, int numero, int prima) {
+                const std::lock_guard<std::mutex> lock(mutex);
+                QByteArray &finora = lette[parte];
+                const int attesa = RegistroLavori::InizioParte(parte, parti, voci) + int(finora.size() / 149);
+                if (prima != attesa || numero <= 0 || numero > 440
+                    || prima + numero > RegistroLavori::InizioParte(parte + 1, parti, voci))
+                    errori.append(u"part %1: %2+%3, %4 expected first"_s.arg(parte).arg(prima).arg(numero).arg(attesa));
+                finora.append(v, qsizetype(numero) * 149);
+                fili[parte].insert(QThread::currentThreadId());
+                return true;
+            });
+        QVERIFY2(letto, qPrintable(registro.Errore()));
+        QCOMPARE(errori, QStringList());
+        QCOMPARE(massimoVisto, QThread::idealThreadCount());
+        QCOMPARE(lette.join(), dati);
+        QCOMPARE(RegistroLavori::InizioParte(parti, parti, voci), voci + 1);
+        for (int k = 0; k < parti; ++k) {
+            QVERIFY(fili[k].size() <= 1);
+            if (!lette[k].isEmpty())
+                QCOMPARE(fili[k].contains(QThread::currentThreadId()), k == 0);
+        }
+    }
+
+    // A part that ends early ends the parts after it at their next block (a later part's own
+    // result no longer counts).
+    void partEndingEarlyEndsTheLaterOnes()
+    {
+        Scrivi(m_path, Voci(2 * 2000));
+        RegistroLavori registro(m_path);
+        int parti = 0;
+        std::atomic<bool> primaFinita {false};
+        std::atomic<int> blocchi[2] {0, 0};
+        const bool letto = registro.LeggiInParti(
+            [&](int, int massimo) {
+                parti = std::min(2, massimo);
+                return 2;
+            },
+            [&](int parte, const char *, int, int) {
+                ++blocchi[parte];
+                if (parte == 0) {
+                    primaFinita = true;
+                    return false;
+                }
+                // Goes on only once the part before it has ended.
+                while (!primaFinita)
+                    std::this_thread::yield();
+                return true;
+            });
+        QVERIFY(letto);
+        QCOMPARE(blocchi[0].load(), 1);
+        // None when it started after the first had ended; never more than the one it was in.
+        QVERIFY(blocchi[1].load() <= 1);
+        if (parti == 1)
+            QCOMPARE(blocchi[1].load(), 0);
     }
 
     void pathForCodiceFiscale_data()
