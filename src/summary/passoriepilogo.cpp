@@ -232,7 +232,10 @@ void PassoRiepilogo::Concludi()
 
 void PassoRiepilogo::Tieni(const char *da, const char *a)
 {
-    m_dati.insert(m_dati.end(), da, a);
+    // Grown without zeroing (room is reserved ahead), then copied into at once.
+    const size_t prima = m_dati.size();
+    m_dati.resize(prima + size_t(a - da));
+    std::memcpy(m_dati.data() + prima, da, size_t(a - da));
     m_selezionate += (a - da) / Dimensione;
 }
 

@@ -83,6 +83,16 @@ std::optional<std::pair<int, int>> Intervallo(const QString &inizio, const QStri
 // the computer has a second core): below that, starting a thread costs more than it saves.
 constexpr int VociMinimePerParte = 16384;
 
+// The second half of a long register, summarised on a thread of its own. Its own piece of memory,
+// away from what the first half writes: two cores writing to one cache line would take turns.
+struct SecondaMeta
+{
+    Riepilogo esito;
+    DatiVoci dati;
+    std::vector<double> ore;
+    std::optional<PassoRiepilogo> passo;
+};
+
 // One pass through `registro` with the interval as day numbers.
 Riepilogo Leggi(RegistroLavori &registro, std::pair<int, int> giorni)
 {
@@ -92,49 +102,44 @@ Riepilogo Leggi(RegistroLavori &registro, std::pair<int, int> giorni)
     // list, with its hours set aside: they are added after the first half's, in file order, so
     // the total is the very sum of a pass in sequence.
     std::optional<PassoRiepilogo> prima;
-    Riepilogo seconda;
-    std::vector<double> oreSeconda;
-    std::optional<PassoRiepilogo> dopo;
-    int parti = 1;
+    std::unique_ptr<SecondaMeta> seconda;
     const auto dividi = [&](int totale, int massimo) {
-        if (totale >= 2 * VociMinimePerParte && massimo >= 2)
-            parti = 2;
+        const int parti = totale >= 2 * VociMinimePerParte && massimo >= 2 ? 2 : 1;
         const int primaMeta = RegistroLavori::InizioParte(1, parti, totale) - 1;
         // Room for every entry of a part, taken up only as entries are kept: the lists grow
         // without being moved.
         r.dati.reserve(size_t(primaMeta) * Dimensione);
         prima.emplace(r, r.dati, giorni);
         if (parti == 2) {
-            r.datiSeguito.reserve(size_t(totale - primaMeta) * Dimensione);
-            oreSeconda.reserve(size_t(totale - primaMeta));
-            dopo.emplace(seconda, r.datiSeguito, giorni);
-            dopo->ConsegnaOre(&oreSeconda);
+            seconda = std::make_unique<SecondaMeta>();
+            seconda->dati.reserve(size_t(totale - primaMeta) * Dimensione);
+            seconda->ore.reserve(size_t(totale - primaMeta));
+            seconda->passo.emplace(seconda->esito, seconda->dati, giorni);
+            seconda->passo->ConsegnaOre(&seconda->ore);
         }
         return parti;
     };
     const auto blocco = [&](int parte, const char *voci, int numero, int primaVoce) {
-        return (parte == 0 ? *prima : *dopo).Prendi(voci, numero, primaVoce);
+        return (parte == 0 ? *prima : *seconda->passo).Prendi(voci, numero, primaVoce);
     };
     if (!registro.LeggiInParti(dividi, blocco)) {
         r = Riepilogo();
         r.esito = Riepilogo::Esito::RegistroInaccessibile;
         return r;
     }
-    if (parti == 2) {
-        if (r.esito != Riepilogo::Esito::Completo) {
-            // The pass stopped in the first half: nothing after that entry belongs to it.
-            r.datiSeguito = DatiVoci();
-        } else {
-            SommaCompensata &somma = prima->Somma();
-            for (double ore : oreSeconda)
-                somma.Aggiungi(ore);
-            if (seconda.esito != Riepilogo::Esito::Completo) {
-                r.esito = seconda.esito;
-                r.numeroVoce = seconda.numeroVoce;
-                r.dataVoce = seconda.dataVoce;
-                r.attivitaVoce = seconda.attivitaVoce;
-                r.oreVoce = seconda.oreVoce;
-            }
+    // When the pass stopped in the first half, nothing after that entry belongs to it.
+    if (seconda && r.esito == Riepilogo::Esito::Completo) {
+        SommaCompensata &somma = prima->Somma();
+        for (double ore : seconda->ore)
+            somma.Aggiungi(ore);
+        r.datiSeguito = std::move(seconda->dati);
+        const Riepilogo &s = seconda->esito;
+        if (s.esito != Riepilogo::Esito::Completo) {
+            r.esito = s.esito;
+            r.numeroVoce = s.numeroVoce;
+            r.dataVoce = s.dataVoce;
+            r.attivitaVoce = s.attivitaVoce;
+            r.oreVoce = s.oreVoce;
         }
     }
     prima->Concludi();

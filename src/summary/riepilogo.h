@@ -13,7 +13,7 @@
 #include <vector>
 
 // The selected entries of a summary as stored (TSchedaLavoro::Dimensione bytes each).
-using DatiVoci = std::vector<char, MemoriaGrande::Allocatore<char>>;
+using DatiVoci = std::vector<char, MemoriaGrande::AllocatoreGrezzo<char>>;
 
 // One hours summary: the entries of a worker's register whose date falls in an interval of days.
 //

@@ -77,7 +77,7 @@ struct RiepilogoTutti
     // The selected entries as stored (TSchedaLavoro::Dimensione bytes each), each worker's in file
     // order and in one block. A block is reserved once and filled without ever being moved, so
     // that the entries are copied in once and the memory held is about what they take.
-    std::vector<std::vector<char, MemoriaGrande::Allocatore<char>>> dati;
+    std::vector<std::vector<char, MemoriaGrande::AllocatoreGrezzo<char>>> dati;
 
     // The i-th selected entry (0-based) of a worker, as stored.
     const char *Voce(const LavoratoreRiepilogo &l, int i) const
