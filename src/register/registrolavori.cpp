@@ -132,7 +132,6 @@ bool RegistroLavori::LeggiInSequenza(const Blocco &blocco)
 
 bool RegistroLavori::LeggiInParti(const Parti &parti, const BloccoParte &blocco)
 {
-    constexpr int VociPerBlocco = 440; // as in sequence
     // The lock taken here stays held until every part is read.
     FileRecord f(m_percorso, DimensioneVoce);
     std::optional<int> numero;
@@ -151,12 +150,12 @@ bool RegistroLavori::LeggiInParti(const Parti &parti, const BloccoParte &blocco)
     std::atomic<int> finitaPrima {quante}; // the first part that ended early
     // Reads part k through `file`, opened and locked.
     const auto leggi = [&](int k, FileRecord &file) {
-        QByteArray buffer(qsizetype(VociPerBlocco) * DimensioneVoce, Qt::Uninitialized);
+        QByteArray buffer(qsizetype(VociPerParteBlocco) * DimensioneVoce, Qt::Uninitialized);
         const int ultima = InizioParte(k + 1, quante, *numero);
         for (int prima = InizioParte(k, quante, *numero); prima < ultima;) {
             if (finitaPrima.load(std::memory_order_relaxed) < k)
                 return;
-            const int n = std::min(VociPerBlocco, ultima - prima);
+            const int n = std::min(VociPerParteBlocco, ultima - prima);
             if (!file.LeggiRecord(prima, n, buffer.data())) {
                 errori[size_t(k)] = file.Errore();
                 return;

@@ -82,6 +82,9 @@ public:
     // a part has ended so, the parts after it are told to end at their next block (their own
     // result no longer counts). The lock is held until every part is done. False when the
     // register cannot be created, opened or read.
+    // A part reads half a megabyte at a time: fewer system calls than in sequence, and still
+    // within the core's own cache while the entries are looked at.
+    static constexpr int VociPerParteBlocco = 3520;
     using Parti = std::function<int(int totale, int massimo)>;
     using BloccoParte = std::function<bool(int parte, const char *voci, int numero, int prima)>;
     bool LeggiInParti(const Parti &parti, const BloccoParte &blocco);

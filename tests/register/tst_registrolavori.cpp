@@ -119,13 +119,13 @@ private slots:
         QTest::newRow("empty, two parts") << 0 << 2;
         QTest::newRow("one entry, two parts") << 1 << 2;
         QTest::newRow("one entry, one part") << 1 << 1;
-        // A block holds 440 entries.
-        QTest::newRow("two blocks less one, two parts") << 879 << 2;
-        QTest::newRow("two blocks, two parts") << 880 << 2;
-        QTest::newRow("two blocks and one, two parts") << 881 << 2;
-        QTest::newRow("many blocks, two parts") << 5003 << 2;
+        constexpr int blocco = RegistroLavori::VociPerParteBlocco;
+        QTest::newRow("two blocks a part less one") << 2 * 2 * blocco - 1 << 2;
+        QTest::newRow("two blocks a part") << 2 * 2 * blocco << 2;
+        QTest::newRow("two blocks a part and one") << 2 * 2 * blocco + 1 << 2;
+        QTest::newRow("many blocks, two parts") << 5 * blocco + 3 << 2;
         // No more parts than cores.
-        QTest::newRow("many blocks, as many parts as can be") << 5003 << 64;
+        QTest::newRow("many blocks, as many parts as can be") << 5 * blocco + 3 << 64;
     }
 
     void readInParts()
@@ -152,7 +152,7 @@ private slots:
                 const std::lock_guard<std::mutex> lock(mutex);
                 QByteArray &finora = lette[parte];
                 const int attesa = RegistroLavori::InizioParte(parte, parti, voci) + int(finora.size() / 149);
-                if (prima != attesa || numero <= 0 || numero > 440
+                if (prima != attesa || numero <= 0 || numero > RegistroLavori::VociPerParteBlocco
                     || prima + numero > RegistroLavori::InizioParte(parte + 1, parti, voci))
                     errori.append(u"part %1: %2+%3, %4 expected first"_s.arg(parte).arg(prima).arg(numero).arg(attesa));
                 finora.append(v, qsizetype(numero) * 149);
@@ -175,7 +175,7 @@ private slots:
     // result no longer counts).
     void partEndingEarlyEndsTheLaterOnes()
     {
-        Scrivi(m_path, Voci(2 * 2000));
+        Scrivi(m_path, Voci(2 * 3 * RegistroLavori::VociPerParteBlocco));
         RegistroLavori registro(m_path);
         int parti = 0;
         std::atomic<bool> primaFinita {false};
