@@ -71,17 +71,18 @@ public:
     bool LeggiInSequenza(const Blocco &blocco);
 
     // The same pass cut into consecutive parts read at the same time, for a long register on a
-    // computer with more than one core: once the entries are counted under the shared lock,
-    // `parti(totale, massimo)` says how many parts to read, 1 to `massimo` (1 reads in sequence
-    // on this thread; `massimo` is the number of cores, or 1 when the register can only be read
-    // through this opening, a stopped save's journal being left in place; a larger answer counts
-    // as `massimo`); part k
-    // holds the entries from InizioParte(k, parti, totale) to InizioParte(k + 1, ...) - 1 and
-    // reads them in file order on a thread of its own (part 0 on this one), calling
-    // `blocco(k, voci, numero, prima)` there. A part ends where its `blocco` returns false; once
-    // a part has ended so, the parts after it are told to end at their next block (their own
-    // result no longer counts). The lock is held until every part is done. False when the
-    // register cannot be created, opened or read.
+    // computer with more than one core. Once the entries are counted under the shared lock,
+    // `parti(totale, massimo)` says how many parts to read, from 1 (in sequence, on this thread)
+    // to `massimo`: the number of cores, or 1 when a stopped save's journal had to be left in
+    // place and only this opening reads the file as it was (a larger answer counts as
+    // `massimo`). Part k holds the entries from InizioParte(k, parti, totale) to
+    // InizioParte(k + 1, parti, totale) - 1 and reads them in file order on a thread of its own
+    // (part 0 on this one, the others through openings of their own under the same lock), calling
+    // `blocco(k, voci, numero, prima)` there. A part ends where its `blocco` returns false; the
+    // parts after it are then told to end at their next block (their result no longer counts).
+    // The lock is held until every part is done. False when the register cannot be created,
+    // opened or read, or was replaced behind the program's back meanwhile.
+    //
     // A part reads half a megabyte at a time: fewer system calls than in sequence, and still
     // within the core's own cache while the entries are looked at.
     static constexpr int VociPerParteBlocco = 3520;
