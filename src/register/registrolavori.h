@@ -91,10 +91,7 @@ public:
     bool LeggiInParti(const Parti &parti, const BloccoParte &blocco);
     // The first entry (1-based) of part k of `parti` over `totale` entries; k == parti gives
     // totale + 1.
-    static int InizioParte(int k, int parti, int totale)
-    {
-        return int(qint64(totale) * k / parti) + 1;
-    }
+    static int InizioParte(int k, int parti, int totale) { return int(qint64(totale) * k / parti) + 1; }
 
     // Writes the entry after the last whole one, on disk before returning; returns its number
     // (the former number of entries plus 1).

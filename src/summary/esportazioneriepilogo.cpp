@@ -53,8 +53,7 @@ ElencoEsportabile EsportazioneRiepilogo(
     t.righe.reserve(r.Trovate());
     const int anno = QDate::currentDate().year();
     for (int i = 0; i < r.Trovate(); ++i)
-        t.righe.append(TabellaRegistro::Riga(
-            TSchedaLavoro::Decodifica(r.Voce(i)), anno));
+        t.righe.append(TabellaRegistro::Riga(TSchedaLavoro::Decodifica(r.Voce(i)), anno));
 
     using Voce = Tabella::Voce;
     t.testata = {

@@ -175,13 +175,10 @@ bool OreVoce(const char *campo, double &ore)
     return letto.has_value();
 }
 
-PassoRiepilogo::PassoRiepilogo(Riepilogo &esito, DatiVoci &dati, std::pair<int, int> giorni, LettoreDate *date)
-    : m_r(esito)
-    , m_dati(dati)
-    , m_primo(giorni.first)
-    , m_ultimo(giorni.second)
-    , m_propria(date ? nullptr : std::make_unique<LettoreDate>())
-    , m_date(date ? *date : *m_propria)
+PassoRiepilogo::PassoRiepilogo(
+    Riepilogo &esito, DatiVoci &dati, std::pair<int, int> giorni, LettoreDate *date)
+    : m_r(esito), m_dati(dati), m_primo(giorni.first), m_ultimo(giorni.second),
+      m_propria(date ? nullptr : std::make_unique<LettoreDate>()), m_date(date ? *date : *m_propria)
 {
     // Every place starts out holding the answer for its own key, eight zero bytes.
     static constexpr char Zeri[1 + 28] {};

@@ -154,7 +154,8 @@ private slots:
                 const int attesa = RegistroLavori::InizioParte(parte, parti, voci) + int(finora.size() / 149);
                 if (prima != attesa || numero <= 0 || numero > RegistroLavori::VociPerParteBlocco
                     || prima + numero > RegistroLavori::InizioParte(parte + 1, parti, voci))
-                    errori.append(u"part %1: %2+%3, %4 expected first"_s.arg(parte).arg(prima).arg(numero).arg(attesa));
+                    errori.append(
+                        u"part %1: %2+%3, %4 expected first"_s.arg(parte).arg(prima).arg(numero).arg(attesa));
                 finora.append(v, qsizetype(numero) * 149);
                 fili[parte].insert(QThread::currentThreadId());
                 return true;

@@ -365,8 +365,8 @@ private slots:
             // Every third entry in March, with 1 to 7 hours; the unreadable one in March too.
             const bool dentro = n % 3 == 0 || n == illeggibile;
             const QString data = n == illeggibile && !soloOre ? u"30/02/2025"_s
-                : dentro                                     ? u"%1/03/2025"_s.arg(1 + n % 28)
-                                                             : u"15/04/2025"_s;
+                : dentro                                      ? u"%1/03/2025"_s.arg(1 + n % 28)
+                                                              : u"15/04/2025"_s;
             const QString ore = n == illeggibile && soloOre ? u"sette"_s : QString::number(1 + n % 7);
             const TSchedaLavoro v = Voce(data, ore, u"Voce %1"_s.arg(n));
             dati += v.Codifica();
@@ -388,7 +388,8 @@ private slots:
         const Riepilogo r = CalcolaRiepilogo(CF, u"01/03/2025"_s, u"31/03/2025"_s);
         QCOMPARE(r.esito, illeggibile ? Riepilogo::Esito::VoceIlleggibile : Riepilogo::Esito::Completo);
         QCOMPARE(r.numeroVoce, illeggibile);
-        QCOMPARE(r.oreVoce, illeggibile ? (soloOre ? u"sette"_s : QString::number(1 + illeggibile % 7)) : QString());
+        QCOMPARE(r.oreVoce,
+            illeggibile ? (soloOre ? u"sette"_s : QString::number(1 + illeggibile % 7)) : QString());
         QCOMPARE(r.Trovate(), attese.size());
         QCOMPARE(r.Righe(), attese);
         QCOMPARE(r.TotaleTesto(), illeggibile ? u"0"_s : QString::number(totale));
