@@ -69,15 +69,20 @@ bool RegistroLavori::Apri()
     return true;
 }
 
-std::optional<int> RegistroLavori::NumeroVoci()
+std::optional<int> RegistroLavori::ApriEConta(FileRecord &f)
 {
-    FileRecord f(m_percorso, DimensioneVoce);
     std::optional<int> numero;
     if (f.Apri(FileRecord::Uso::Lettura))
         numero = f.NumeroRecord();
     if (!numero)
         m_errore = f.Errore();
     return numero;
+}
+
+std::optional<int> RegistroLavori::NumeroVoci()
+{
+    FileRecord f(m_percorso, DimensioneVoce);
+    return ApriEConta(f);
 }
 
 std::optional<QList<RegistroLavori::Voce>> RegistroLavori::LeggiTutte()
@@ -109,13 +114,9 @@ bool RegistroLavori::LeggiInSequenza(const Blocco &blocco)
     // looked at. The shared lock is held for the whole pass.
     constexpr int VociPerBlocco = 440;
     FileRecord f(m_percorso, DimensioneVoce);
-    std::optional<int> numero;
-    if (f.Apri(FileRecord::Uso::Lettura))
-        numero = f.NumeroRecord();
-    if (!numero) {
-        m_errore = f.Errore();
+    const std::optional<int> numero = ApriEConta(f);
+    if (!numero)
         return false;
-    }
     QByteArray buffer(qsizetype(VociPerBlocco) * DimensioneVoce, Qt::Uninitialized);
     for (int lette = 0; lette < *numero;) {
         const int n = std::min(VociPerBlocco, *numero - lette);
@@ -134,13 +135,9 @@ bool RegistroLavori::LeggiInParti(const Parti &parti, const BloccoParte &blocco)
 {
     // The lock taken here stays held until every part is read.
     FileRecord f(m_percorso, DimensioneVoce);
-    std::optional<int> numero;
-    if (f.Apri(FileRecord::Uso::Lettura))
-        numero = f.NumeroRecord();
-    if (!numero) {
-        m_errore = f.Errore();
+    const std::optional<int> numero = ApriEConta(f);
+    if (!numero)
         return false;
-    }
     // Other openings would stop at a journal this one had to leave in place: one part then.
     const int massimo = f.GiornaleRimasto() ? 1 : std::max(1, QThread::idealThreadCount());
     const int quante = std::clamp(parti(*numero, massimo), 1, massimo);

@@ -108,6 +108,10 @@ public:
     const QString &Errore() const { return m_errore; }
 
 private:
+    // Opens `f` (this register) for reading and counts its whole entries under the shared lock;
+    // nothing, with the error kept, when it cannot be opened.
+    std::optional<int> ApriEConta(class FileRecord &f);
+
     QString m_percorso;
     QString m_errore;
 };

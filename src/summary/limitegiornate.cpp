@@ -279,15 +279,8 @@ LimiteGiornate CalcolaLimiteGiornate(const QDate &data, Avanzamento *avanzamento
             r.lavoratori.append(std::move(l));
         }
     }
-    for (LavoratoreLimite &l : r.lavoratori) {
-        const auto s = perCodice.constFind(l.codiceFiscale);
-        if (s != perCodice.cend()) {
-            l.conScheda = true;
-            l.nome = s->nome;
-            l.reparto = s->reparto;
-            l.qualifica = s->qualifica;
-        }
-    }
+    for (LavoratoreLimite &l : r.lavoratori)
+        ConScheda(l, perCodice);
     std::sort(
         r.lavoratori.begin(), r.lavoratori.end(), [](const LavoratoreLimite &a, const LavoratoreLimite &b) {
             if (a.illeggibile != b.illeggibile)

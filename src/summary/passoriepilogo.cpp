@@ -211,7 +211,7 @@ bool PassoRiepilogo::Prendi(const char *voci, int numero, int prima)
             Tieni(corsa, voce + Dimensione);
             return Illeggibile(voce, prima + int((voce - voci) / Dimensione));
         }
-        if (m_oreScelte) [[unlikely]]
+        if (m_oreScelte)
             m_oreScelte->push_back(ore);
         else
             m_somma.Aggiungi(ore);

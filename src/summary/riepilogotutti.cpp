@@ -147,18 +147,6 @@ RegistriCartella Registri(NomiCartella &&elenco, const QHash<QString, DatiScheda
     return r;
 }
 
-// The name, reparto and qualifica of the card with the line's code, if any.
-void ConScheda(LavoratoreRiepilogo &l, const QHash<QString, DatiScheda> &perCodice)
-{
-    const auto s = perCodice.constFind(l.codiceFiscale);
-    if (s != perCodice.cend()) {
-        l.conScheda = true;
-        l.nome = s->nome;
-        l.reparto = s->reparto;
-        l.qualifica = s->qualifica;
-    }
-}
-
 } // namespace
 
 RegistriCartella ElencaRegistri(const QHash<QString, DatiScheda> &perCodice)

@@ -110,6 +110,20 @@ struct DatiScheda
     QString qualifica;
 };
 
+// Puts the name, reparto and qualifica of the card with the line's code, if any, into a line of a
+// summary of every worker (conScheda tells whether there was one).
+template<typename Riga>
+void ConScheda(Riga &l, const QHash<QString, DatiScheda> &perCodice)
+{
+    const auto s = perCodice.constFind(l.codiceFiscale);
+    if (s != perCodice.cend()) {
+        l.conScheda = true;
+        l.nome = s->nome;
+        l.reparto = s->reparto;
+        l.qualifica = s->qualifica;
+    }
+}
+
 // The cards by codice fiscale (the last card in archive order wins) and the reparti written on
 // them, in alphabetical order; nothing when the archive exists and cannot be read. A missing
 // archive is not created.
